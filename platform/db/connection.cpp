@@ -1,0 +1,170 @@
+#include "connection.h"
+
+#include "dberror.h"
+#include "fbapi.h"
+#include "transaction.h"
+#include "win1254.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace hal::db {
+
+using namespace Firebird;
+
+namespace {
+
+struct Xpb {
+    IXpbBuilder *b;
+    explicit Xpb(unsigned kind) { b = fb::call([&](auto s) { return fb::util()->getXpbBuilder(s, kind, nullptr, 0); }); }
+    ~Xpb() { b->dispose(); }
+    void tag(unsigned char t) { fb::call([&](auto s) { b->insertTag(s, t); }); }
+    void str(unsigned char t, const QString &v) {
+        const QByteArray bytes = v.toUtf8();
+        fb::call([&](auto s) { b->insertString(s, t, bytes.constData()); });
+    }
+    void num(unsigned char t, int v) { fb::call([&](auto s) { b->insertInt(s, t, v); }); }
+    unsigned length() { return fb::call([&](auto s) { return b->getBufferLength(s); }); }
+    const unsigned char *buffer() { return fb::call([&](auto s) { return b->getBuffer(s); }); }
+};
+
+QString paramValue(const QStringList &params, const QString &name) {
+    for (const QString &p : params) {
+        const int eq = p.indexOf(QLatin1Char('='));
+        if (eq > 0 && p.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return p.mid(eq + 1).trimmed();
+    }
+    return {};
+}
+
+} // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection() {
+    try {
+        disconnect();
+    } catch (...) {
+        // A failing detach at program end has nobody left to tell.
+    }
+}
+
+QString Connection::param(const QString &name) const { return paramValue(params_, name); }
+
+bool Connection::isRemote(const QString &location) {
+    static const QRegularExpression re(QStringLiteral(R"(^[^/\\:]{2,}(/[^/\\:]+)?:.+$)"));
+    return re.match(location.trimmed()).hasMatch();
+}
+
+QString Connection::clientLocation(const QString &location) {
+    const QString loc = location.trimmed();
+    if (isRemote(loc))
+        return loc;
+    QString local = loc;
+    local.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QFileInfo(local).absoluteFilePath();
+}
+
+void Connection::connect() {
+    if (connected())
+        throw UsageError(QStringLiteral("Veritabanı bağlantısı zaten açık."));
+    if (databaseName_.trimmed().isEmpty())
+        throw UsageError(QStringLiteral("Veritabanı yolu boş."));
+    Xpb dpb(IXpbBuilder::DPB);
+    const QString user = param(QStringLiteral("user_name"));
+    const QString password = param(QStringLiteral("password"));
+    const QString charset = param(QStringLiteral("lc_ctype"));
+    if (!user.isEmpty())
+        dpb.str(isc_dpb_user_name, user);
+    if (!password.isEmpty())
+        dpb.str(isc_dpb_password, password);
+    dpb.str(isc_dpb_lc_ctype, charset.isEmpty() ? QStringLiteral("WIN1254") : charset);
+    dpb.num(isc_dpb_sql_dialect, dialect);
+    const QByteArray where = clientLocation(databaseName_).toUtf8();
+    attachment_ = fb::call([&](auto s) {
+        return fb::provider()->attachDatabase(s, where.constData(), dpb.length(), dpb.buffer());
+    });
+}
+
+void Connection::disconnect() {
+    if (!attachment_)
+        return;
+    // Copies: clients may unregister while they close.
+    for (ConnectionClient *c : std::vector<ConnectionClient *>(clients_))
+        c->connectionClosing();
+    std::exception_ptr failure;
+    for (Transaction *t : std::vector<Transaction *>(transactions_)) {
+        try {
+            t->endWithDefaultAction();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    fb::Status st;
+    attachment_->detach(st.get());
+    if (st.failed()) {
+        st.clear();
+        attachment_->release();
+    }
+    attachment_ = nullptr;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+IAttachment *Connection::attachment() const {
+    if (!attachment_)
+        throw UsageError(QStringLiteral("Veritabanına bağlı değil."));
+    return attachment_;
+}
+
+void Connection::addClient(ConnectionClient *client) { clients_.push_back(client); }
+
+void Connection::removeClient(ConnectionClient *client) {
+    clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
+}
+
+void Connection::addTransaction(Transaction *t) { transactions_.push_back(t); }
+
+void Connection::removeTransaction(Transaction *t) {
+    transactions_.erase(std::remove(transactions_.begin(), transactions_.end(), t),
+                        transactions_.end());
+}
+
+void Connection::notifyTransactionEnding(Transaction *) {
+    for (ConnectionClient *c : std::vector<ConnectionClient *>(clients_))
+        c->transactionEnding();
+}
+
+void Connection::createDatabase(const QString &location, const QString &user,
+                                const QString &password, bool forcedWrites, int pageSize) {
+    Xpb dpb(IXpbBuilder::DPB);
+    if (!user.isEmpty())
+        dpb.str(isc_dpb_user_name, user);
+    if (!password.isEmpty())
+        dpb.str(isc_dpb_password, password);
+    dpb.num(isc_dpb_page_size, pageSize);
+    dpb.str(isc_dpb_set_db_charset, QStringLiteral("WIN1254"));
+    dpb.str(isc_dpb_lc_ctype, QStringLiteral("WIN1254"));
+    dpb.num(isc_dpb_sql_dialect, dialect);
+    dpb.num(isc_dpb_force_write, forcedWrites ? 1 : 0);
+    const QByteArray where = clientLocation(location).toUtf8();
+    IAttachment *att = fb::call([&](auto s) {
+        return fb::provider()->createDatabase(s, where.constData(), dpb.length(), dpb.buffer());
+    });
+    fb::call([&](auto s) { att->detach(s); });
+}
+
+void Connection::dropDatabase(const QString &location, const QString &user,
+                              const QString &password) {
+    Connection c;
+    c.setDatabaseName(location);
+    c.setParams({QStringLiteral("user_name=") + user, QStringLiteral("password=") + password});
+    c.connect();
+    IAttachment *att = c.attachment_;
+    c.attachment_ = nullptr;
+    fb::call([&](auto s) { att->dropDatabase(s); });
+}
+
+} // namespace hal::db

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+#include <vector>
+
+namespace Firebird {
+class IStatus;
+}
+
+namespace hal::db {
+
+// An error of the data layer. Firebird errors carry the server's own message
+// text, its status codes and SQLSTATE; errors of bad use carry our own text.
+// what() is UTF-8 so the general error box can show it as it is.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message, std::vector<long> codes = {}, QString sqlState = {},
+                     int sqlCode = 0);
+
+    QString message() const { return message_; }
+    const std::vector<long> &codes() const { return codes_; }
+    QString sqlState() const { return sqlState_; }
+    int sqlCode() const { return sqlCode_; }
+    bool hasCode(long code) const;
+    // Update conflicts, deadlocks and lock conflicts under "nowait" all report SQLSTATE 40001.
+    bool isConflict() const { return sqlState_ == QLatin1String("40001"); }
+
+    // Builds the error from a failed Firebird status vector.
+    static DbError fromStatus(Firebird::IStatus *status, const QString &context = {});
+
+private:
+    QString message_;
+    std::vector<long> codes_;
+    QString sqlState_;
+    int sqlCode_;
+};
+
+// Bad use of a dataset or statement (unknown field, posting in browse state, ...).
+class UsageError : public DbError {
+public:
+    explicit UsageError(const QString &message) : DbError(message) {}
+};
+
+} // namespace hal::db

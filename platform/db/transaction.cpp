@@ -1,0 +1,114 @@
+#include "transaction.h"
+
+#include "connection.h"
+#include "dberror.h"
+#include "fbapi.h"
+
+namespace hal::db {
+
+using namespace Firebird;
+
+namespace {
+
+unsigned char tpbTag(const QString &name) {
+    static const struct {
+        const char *name;
+        unsigned char tag;
+    } tags[] = {
+        {"read_committed", isc_tpb_read_committed}, {"rec_version", isc_tpb_rec_version},
+        {"no_rec_version", isc_tpb_no_rec_version}, {"nowait", isc_tpb_nowait},
+        {"wait", isc_tpb_wait},                     {"concurrency", isc_tpb_concurrency},
+        {"consistency", isc_tpb_consistency},       {"read", isc_tpb_read},
+        {"write", isc_tpb_write},
+    };
+    for (const auto &t : tags)
+        if (name.trimmed().compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
+            return t.tag;
+    throw UsageError(QStringLiteral("Bilinmeyen işlem parametresi: %1").arg(name));
+}
+
+} // namespace
+
+Transaction::Transaction(Connection *connection) : connection_(connection) {
+    connection_->addTransaction(this);
+}
+
+Transaction::~Transaction() {
+    try {
+        endWithDefaultAction();
+    } catch (...) {
+        // Nothing sensible is left to do with a failure at destruction.
+    }
+    connection_->removeTransaction(this);
+}
+
+void Transaction::start() {
+    if (active())
+        throw UsageError(QStringLiteral("İşlem (transaction) zaten başlamış."));
+    IXpbBuilder *tpb =
+        fb::call([&](auto s) { return fb::util()->getXpbBuilder(s, IXpbBuilder::TPB, nullptr, 0); });
+    try {
+        bool readOnly = false;
+        for (const QString &p : params_) {
+            const unsigned char tag = tpbTag(p);
+            readOnly = readOnly || tag == isc_tpb_read;
+            fb::call([&](auto s) { tpb->insertTag(s, tag); });
+        }
+        if (!readOnly)
+            fb::call([&](auto s) { tpb->insertTag(s, isc_tpb_write); });
+        IAttachment *att = connection_->attachment();
+        handle_ = fb::call([&](auto s) {
+            return att->startTransaction(s, tpb->getBufferLength(s), tpb->getBuffer(s));
+        });
+    } catch (...) {
+        tpb->dispose();
+        throw;
+    }
+    tpb->dispose();
+}
+
+void Transaction::ensureStarted() {
+    if (!active())
+        start();
+}
+
+void Transaction::requireActive(const char *what) const {
+    if (!active())
+        throw UsageError(QStringLiteral("İşlem (transaction) etkin değil: %1").arg(QLatin1String(what)));
+}
+
+void Transaction::commit() {
+    requireActive("commit");
+    connection_->notifyTransactionEnding(this);
+    fb::call([&](auto s) { handle_->commit(s); });
+    handle_ = nullptr;
+}
+
+void Transaction::rollback() {
+    requireActive("rollback");
+    connection_->notifyTransactionEnding(this);
+    fb::call([&](auto s) { handle_->rollback(s); });
+    handle_ = nullptr;
+}
+
+void Transaction::commitRetaining() {
+    requireActive("commitRetaining");
+    fb::call([&](auto s) { handle_->commitRetaining(s); });
+}
+
+void Transaction::rollbackRetaining() {
+    requireActive("rollbackRetaining");
+    fb::call([&](auto s) { handle_->rollbackRetaining(s); });
+}
+
+void Transaction::endWithDefaultAction() {
+    if (active())
+        commit();
+}
+
+ITransaction *Transaction::handle() {
+    ensureStarted();
+    return handle_;
+}
+
+} // namespace hal::db

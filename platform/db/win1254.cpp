@@ -1,0 +1,81 @@
+#include "win1254.h"
+
+#include "dberror.h"
+
+#include <array>
+#include <iconv.h>
+#include <unordered_map>
+
+namespace hal::db {
+namespace {
+
+// The code page is built once from iconv, so the per-character work is a table look-up.
+struct CodePage {
+    std::array<char16_t, 256> toUnicode{};
+    std::unordered_map<char16_t, unsigned char> fromUnicode;
+
+    CodePage() {
+        iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1254");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            throw DbError(QStringLiteral("WIN1254 dönüştürücüsü açılamadı (iconv)."));
+        for (int b = 0; b < 256; ++b) {
+            char in = static_cast<char>(b);
+            char16_t out = 0;
+            char *inPtr = &in;
+            size_t inLeft = 1;
+            auto *outPtr = reinterpret_cast<char *>(&out);
+            size_t outLeft = sizeof(out);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
+                out = 0xFFFD; // the few undefined bytes of the code page
+            toUnicode[b] = out;
+            if (out != 0xFFFD)
+                fromUnicode.emplace(out, static_cast<unsigned char>(b));
+        }
+        iconv_close(cd);
+    }
+};
+
+const CodePage &codePage() {
+    static const CodePage page;
+    return page;
+}
+
+} // namespace
+
+QByteArray toWin1254(const QString &text) {
+    const CodePage &cp = codePage();
+    QByteArray out;
+    out.resize(text.size());
+    char *dst = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text.at(i).unicode();
+        if (ch < 0x80) {
+            dst[i] = static_cast<char>(ch);
+            continue;
+        }
+        auto it = cp.fromUnicode.find(ch);
+        if (it == cp.fromUnicode.end()) {
+            QString shown = text.at(i).isSurrogate() && i + 1 < text.size() ? text.mid(i, 2)
+                                                                              : QString(text.at(i));
+            throw DbError(QStringLiteral("'%1' karakteri (U+%2) Türkçe Windows kod sayfasında "
+                                         "(WIN1254) yok; bu metin veritabanına yazılamaz: %3")
+                              .arg(shown)
+                              .arg(static_cast<unsigned>(ch), 4, 16, QLatin1Char('0'))
+                              .arg(text));
+        }
+        dst[i] = static_cast<char>(it->second);
+    }
+    return out;
+}
+
+QString fromWin1254(const char *data, qsizetype size) {
+    const CodePage &cp = codePage();
+    QString out(size, Qt::Uninitialized);
+    QChar *dst = out.data();
+    for (qsizetype i = 0; i < size; ++i)
+        dst[i] = QChar(cp.toUnicode[static_cast<unsigned char>(data[i])]);
+    return out;
+}
+
+} // namespace hal::db
