@@ -295,13 +295,13 @@ SELECT A.FATURANO, A.FATURATARIHI, A.TOPLAM, A.SIRA AS USTSIRA, F.SIRA,
   LEFT JOIN MUSTAHSIL M ON M.ID = F.MUSTAHSILKODU
   LEFT JOIN SBZMYV S ON S.KODU = F.PARCANO;
 
--- One row per invoice line with its product.
+-- One row per invoice line with its product. Lines never outlive their header
+-- (deleting a header deletes them), so the statistics need no join to it.
 CREATE VIEW VW_ISTATISTIK AS
 SELECT F.TARIH, F.KOMISYONCUKODU, F.PARCANO AS KODU,
        COALESCE(S.SMADI, F.PARCAADI) AS SMADI, S.TURU,
        F.SAFI, F.FIYAT, F.TUTAR, F.FATURANO, F.MUSTAHSILKODU
   FROM FATURA F
-  JOIN ALTTOPLAM A ON A.FATURANO = F.FATURANO AND A.SIRA = F.USTSIRA
   LEFT JOIN SBZMYV S ON S.KODU = F.PARCANO;
 
 -- One row per invoice header with its agent.

@@ -90,9 +90,7 @@ void Connection::connect() {
 void Connection::disconnect() {
     if (!attachment_)
         return;
-    // Copies: clients may unregister while they close.
-    for (ConnectionClient *c : std::vector<ConnectionClient *>(clients_))
-        c->connectionClosing();
+    forEachClient([](ConnectionClient *c) { c->connectionClosing(); });
     std::exception_ptr failure;
     for (Transaction *t : std::vector<Transaction *>(transactions_)) {
         try {
@@ -133,8 +131,16 @@ void Connection::removeTransaction(Transaction *t) {
 }
 
 void Connection::notifyTransactionEnding(Transaction *) {
-    for (ConnectionClient *c : std::vector<ConnectionClient *>(clients_))
-        c->transactionEnding();
+    forEachClient([](ConnectionClient *c) { c->transactionEnding(); });
+}
+
+void Connection::forEachClient(const std::function<void(ConnectionClient *)> &fn) {
+    // A client may destroy others while it closes (a dataset its cursor): each one is
+    // looked up again before it is called.
+    const std::vector<ConnectionClient *> snapshot = clients_;
+    for (ConnectionClient *c : snapshot)
+        if (std::find(clients_.begin(), clients_.end(), c) != clients_.end())
+            fn(c);
 }
 
 void Connection::createDatabase(const QString &location, const QString &user,

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace Firebird {
@@ -67,6 +68,8 @@ public:
     static void dropDatabase(const QString &location, const QString &user, const QString &password);
 
 private:
+    void forEachClient(const std::function<void(ConnectionClient *)> &fn);
+
     QString databaseName_;
     QStringList params_;
     Firebird::IAttachment *attachment_ = nullptr;
