@@ -4,6 +4,7 @@
 #include "displayformat.h"
 #include "fieldtypes.h"
 
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace hal::ui {
@@ -18,6 +19,7 @@ DataSetModel::~DataSetModel() {
 }
 
 void DataSetModel::setDataSet(DataSet *dataSet) {
+    const QScopedValueRollback<bool> busy(notifying_, true);
     beginResetModel();
     for (const auto &c : connections_)
         disconnect(c);
@@ -34,6 +36,7 @@ void DataSetModel::setDataSet(DataSet *dataSet) {
 }
 
 void DataSetModel::setColumns(std::vector<GridColumn> columns) {
+    const QScopedValueRollback<bool> busy(notifying_, true);
     beginResetModel();
     autoColumns_ = columns.empty();
     columns_ = std::move(columns);
@@ -93,6 +96,7 @@ void DataSetModel::watchLookups() {
 }
 
 void DataSetModel::fullReset() {
+    const QScopedValueRollback<bool> busy(notifying_, true);
     beginResetModel();
     if (autoColumns_) {
         columns_.clear();
@@ -112,6 +116,7 @@ void DataSetModel::fullReset() {
 }
 
 void DataSetModel::addLineEnd(int count) {
+    const QScopedValueRollback<bool> busy(notifying_, true);
     beginInsertRows({}, rows_, rows_ + count - 1);
     rows_ += count;
     endInsertRows();
@@ -124,6 +129,7 @@ void DataSetModel::onRowsFetched(int first, int last) {
 }
 
 void DataSetModel::onRowInserted(int row) {
+    const QScopedValueRollback<bool> busy(notifying_, true);
     if (!ds_ || row < 0 || row > rows_ || ds_->fetchedCount() != rows_ + 1)
         return fullReset();
     pendingInsert_ = row;
@@ -134,6 +140,7 @@ void DataSetModel::onRowInserted(int row) {
 }
 
 void DataSetModel::onRowRemoved(int row) {
+    const QScopedValueRollback<bool> busy(notifying_, true);
     if (!ds_ || row < 0 || row >= rows_ || ds_->fetchedCount() != rows_ - 1)
         return fullReset();
     pendingRemove_ = row;
@@ -337,7 +344,7 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
 }
 
 bool DataSetModel::canFetchMore(const QModelIndex &parent) const {
-    return !parent.isValid() && ds_ && ds_->active() && !ds_->allFetched();
+    return !parent.isValid() && !notifying_ && ds_ && ds_->active() && !ds_->allFetched();
 }
 
 void DataSetModel::fetchMore(const QModelIndex &parent) {

@@ -88,6 +88,10 @@ private:
     // mapped over it: an inserted row not yet announced, a removed one still shown.
     int pendingInsert_ = -1;
     int pendingRemove_ = -1;
+    // Views and testers that hear of a change may ask for more rows at once; rows
+    // read then would be announced inside that change, so none are offered until
+    // the change is over.
+    bool notifying_ = false;
     mutable std::vector<QHash<QString, QString>> lookupCache_;
     mutable std::vector<bool> lookupValid_;
     std::vector<QMetaObject::Connection> connections_;
