@@ -168,6 +168,10 @@ protected:
         auto *editor = qobject_cast<QWidget *>(object);
         if (editor && event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
+            bool handled = false;
+            emit grid_->editorKeyPressed(grid_->currentIndex().column(), ke, &handled);
+            if (handled)
+                return true;
             const int key = ke->key();
             const bool combo = qobject_cast<QComboBox *>(editor) != nullptr;
             if (key == Qt::Key_Return || key == Qt::Key_Enter ||
@@ -339,6 +343,18 @@ void DataGrid::syncFromDataSet(int row) {
 
 void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
     QTableView::currentChanged(current, previous);
+    if (current.isValid() &&
+        !model_->columns().at(static_cast<size_t>(current.column())).focusable) {
+        // A click on a column that never takes the cursor lands on the nearest one that does.
+        int c = nextFocusableColumn(current.column(), 1);
+        if (c < 0)
+            c = nextFocusableColumn(current.column(), -1);
+        if (c >= 0)
+            QTimer::singleShot(0, this, [this, row = current.row(), c] {
+                if (row < model_->rowCount())
+                    setCurrentIndex(model_->index(row, c));
+            });
+    }
     DataSet *ds = dataSet();
     if (syncing_ || !ds || !ds->active() || !current.isValid())
         return;
@@ -612,21 +628,26 @@ void DataGrid::paintEvent(QPaintEvent *event) {
 
 // ---------------------------------------------------------------- chooser, layout
 
-void DataGrid::showChooser(const QPoint &pos) {
-    if (!chooser_)
-        return;
-    QMenu menu(this);
-    menu.addSection(QStringLiteral("Sütunlar"));
+QMenu *DataGrid::createColumnChooser(QWidget *parent) {
+    auto *menu = new QMenu(parent);
+    menu->addSection(QStringLiteral("Sütunlar"));
     const auto &cols = model_->columns();
     for (size_t i = 0; i < cols.size(); ++i) {
         const int c = static_cast<int>(i);
-        QAction *a = menu.addAction(cols[i].caption.isEmpty() ? QStringLiteral("(%1)").arg(c + 1)
-                                                               : cols[i].caption);
+        QAction *a = menu->addAction(cols[i].caption.isEmpty() ? QStringLiteral("(%1)").arg(c + 1)
+                                                                : cols[i].caption);
         a->setCheckable(true);
         a->setChecked(!isColumnHidden(c));
         connect(a, &QAction::toggled, this, [this, c](bool on) { setColumnVisible(c, on); });
     }
-    menu.exec(horizontalHeader()->mapToGlobal(pos));
+    return menu;
+}
+
+void DataGrid::showChooser(const QPoint &pos) {
+    if (!chooser_)
+        return;
+    std::unique_ptr<QMenu> menu(createColumnChooser(this));
+    menu->exec(horizontalHeader()->mapToGlobal(pos));
 }
 
 void DataGrid::saveLayout(SettingsStore &store) const {

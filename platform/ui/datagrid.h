@@ -6,6 +6,8 @@
 
 #include <QPointer>
 #include <QTableView>
+
+class QMenu;
 #include <vector>
 
 
@@ -58,6 +60,8 @@ public:
     // Opens the cell editor as soon as a cell becomes current.
     void setAlwaysShowEditor(bool on);
     void setColumnChooser(bool on) { chooser_ = on; }
+    // The header's context menu: one checkable entry per column.
+    QMenu *createColumnChooser(QWidget *parent);
 
     void setFooterVisible(bool on);
     bool footerVisible() const;
@@ -84,6 +88,9 @@ public:
 
 signals:
     void footerUpdated();
+    // A key pressed in a cell editor, before the grid acts on it (F4 to pick from a
+    // list, for instance); set *handled to keep the grid from acting.
+    void editorKeyPressed(int column, QKeyEvent *event, bool *handled);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -68,6 +68,13 @@ void DataSetModel::connectDataSet() {
     connections_.push_back(connect(ds_, &DataSet::rowRemoved, this, &DataSetModel::onRowRemoved));
     connections_.push_back(connect(ds_, &DataSet::rowChanged, this, &DataSetModel::onRowChanged));
     connections_.push_back(connect(ds_, &DataSet::fieldChanged, this, &DataSetModel::onFieldChanged));
+    // The row indicator follows the current record and its state.
+    const auto marker = [this] {
+        if (rows_ > 0 && !notifying_)
+            emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    };
+    connections_.push_back(connect(ds_, &DataSet::currentChanged, this, marker));
+    connections_.push_back(connect(ds_, &DataSet::stateChanged, this, marker));
     connections_.push_back(connect(ds_, &DataSet::destroyed, this, [this] {
         beginResetModel();
         ds_ = nullptr;
@@ -298,8 +305,13 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     }
     if (orientation == Qt::Vertical && role == Qt::DisplayRole && section >= 0 &&
-        section < rowCount())
-        return isNewRowLine(section) ? QStringLiteral("*") : QString();
+        section < rowCount()) {
+        if (isNewRowLine(section))
+            return QStringLiteral("*");
+        if (ds_ && ds_->active() && recordRow(section) == ds_->currentRow())
+            return ds_->inEditing() ? QStringLiteral("✎") : QStringLiteral("▸");
+        return QString();
+    }
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -56,11 +57,15 @@ TEST_F(GridTest, ModelPassesTheTesterWhileTheDataSetFetchesInsertsPostsAndRemove
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setDataSet(ds.get());
     ds->open();
-    EXPECT_EQ(model.rowCount(), 1);
+    // The tester reads more rows itself as it checks, so counts are taken from the
+    // dataset: the model always has exactly the rows read so far.
+    EXPECT_EQ(model.rowCount(), ds->fetchedCount());
+    EXPECT_LT(ds->fetchedCount(), 300);
+    const int read = ds->fetchedCount();
     ASSERT_TRUE(model.canFetchMore({}));
     model.fetchMore({});
-    EXPECT_EQ(model.rowCount(), 51);
-    EXPECT_EQ(ds->fetchedCount(), 51);
+    EXPECT_GE(ds->fetchedCount(), read + 50);
+    EXPECT_EQ(model.rowCount(), ds->fetchedCount());
 
     // Display text and underlying value are kept apart.
     const QModelIndex price = model.index(2, 2);
@@ -71,8 +76,6 @@ TEST_F(GridTest, ModelPassesTheTesterWhileTheDataSetFetchesInsertsPostsAndRemove
     EXPECT_EQ(model.index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
               Qt::AlignRight);
 
-    // The tester itself reads more rows as it checks, so counts are taken from the
-    // dataset: the model always has exactly the rows read so far.
     ds->setRecNo(5);
     ds->insert();
     EXPECT_EQ(model.rowCount(), ds->fetchedCount());
@@ -323,6 +326,20 @@ TEST_F(GridTest, ColumnLayoutsAreStoredUnderTheStorageNameAndRestored) {
     EXPECT_FALSE(grid.isColumnVisible(3));
     EXPECT_TRUE(grid.isColumnVisible(1));
     EXPECT_EQ(grid.horizontalHeader()->visualIndex(2), 0);
+
+    // The column chooser shows and hides columns; what it leaves is stored too.
+    std::unique_ptr<QMenu> chooser(grid.createColumnChooser(&grid));
+    QList<QAction *> entries;
+    for (QAction *a : chooser->actions())
+        if (a->isCheckable())
+            entries << a;
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("Sebze Meyve Adı"));
+    EXPECT_FALSE(entries[3]->isChecked());
+    entries[3]->toggle();
+    entries[1]->toggle();
+    EXPECT_TRUE(grid.isColumnVisible(3));
+    EXPECT_FALSE(grid.isColumnVisible(1));
 
     // Another grid in the same file keeps its own layout.
     DataGrid other;

@@ -8,11 +8,13 @@
 #include "toolbar.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,8 +140,16 @@ TEST(KeyPreview, EnterAndDownMoveOnUpMovesBackGridAndMemoKeepTheirKeys) {
     auto *b = new QLineEdit(&window);
     auto *memo = new QPlainTextEdit(&window);
     auto *grid = new QTableWidget(3, 2, &window);
+    auto *kind = new ComboEdit(&window);
+    kind->setItems({QStringLiteral("Sebze"), QStringLiteral("Meyve")});
+    kind->setTypingAllowed(false);
+    kind->setValue(QStringLiteral("Sebze"));
     auto *c = new QLineEdit(&window);
-    for (QWidget *w : std::initializer_list<QWidget *>{a, b, memo, grid, c})
+    auto *ok = new QPushButton(QStringLiteral("&TAMAM"), &window);
+    ok->setDefault(true);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+    for (QWidget *w : std::initializer_list<QWidget *>{a, b, memo, grid, kind, c, ok})
         layout->addWidget(w);
     auto *preview = new KeyPreview(&window);
     int returns = 0;
@@ -172,6 +182,24 @@ TEST(KeyPreview, EnterAndDownMoveOnUpMovesBackGridAndMemoKeepTheirKeys) {
     memo->setFocus();
     QTest::keyClick(memo, Qt::Key_Down);
     EXPECT_TRUE(grid->hasFocus());
+
+    // Moving past a closed drop-down does not change its choice.
+    kind->setFocus();
+    QTest::keyClick(kind->comboBox(), Qt::Key_Down);
+    EXPECT_TRUE(c->hasFocus());
+    EXPECT_EQ(kind->text(), QStringLiteral("Sebze"));
+    // Enter moves on without pressing the dialog's default button; on the button it presses it.
+    QTest::keyClick(c, Qt::Key_Return);
+    EXPECT_TRUE(ok->hasFocus());
+    EXPECT_EQ(pressed, 0);
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST(Application, QtOwnTextsAreTurkish) {
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Evet"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Hayır"));
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
 }
 
 class Screen : public QDialog {
