@@ -10,6 +10,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -31,6 +32,17 @@ namespace hal::ui {
 using db::DataSet;
 
 // ---------------------------------------------------------------- DataEditor
+
+namespace {
+// Focus that goes to another window (a message box) or a popup and comes back is
+// not the user leaving or entering the box.
+bool passingFocus(QEvent *event) {
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+} // namespace
 
 DataEditor::DataEditor(QWidget *parent) : QWidget(parent) {
     auto *layout = new QHBoxLayout(this);
@@ -171,6 +183,9 @@ void DataEditor::setReadOnly(bool on) {
 bool DataEditor::eventFilter(QObject *watched, QEvent *event) {
     if (watched == inner_) {
         if (event->type() == QEvent::FocusOut) {
+            // What was typed stays pending, and no error box can call up another one.
+            if (passingFocus(event))
+                return QWidget::eventFilter(watched, event);
             try {
                 commit();
             } catch (...) {
@@ -299,7 +314,7 @@ void DateEdit::applyReadOnly(bool on) {
 }
 
 bool DateEdit::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == edit_ && event->type() == QEvent::FocusOut) {
+    if (watched == edit_ && event->type() == QEvent::FocusOut && !passingFocus(event)) {
         const QString t = edit_->text();
         if (!noDigits(t) && !QDate::fromString(t, DisplayFormat::dateFormat()).isValid()) {
             const QVariant back = lastGood_;
@@ -379,10 +394,10 @@ void NumberEdit::applyReadOnly(bool on) { edit_->setReadOnly(on); }
 
 bool NumberEdit::eventFilter(QObject *watched, QEvent *event) {
     if (watched == edit_) {
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::FocusIn && !editing_) {
             editing_ = true;
             showText(true);
-        } else if (event->type() == QEvent::FocusOut) {
+        } else if (event->type() == QEvent::FocusOut && !passingFocus(event)) {
             const bool result = DataEditor::eventFilter(watched, event); // may raise
             editing_ = false;
             const QString t = edit_->text();

@@ -1,6 +1,7 @@
 #include "datagrid.h"
 
 #include "application.h"
+#include "dataeditors.h"
 #include "dataset.h"
 #include "datasetmodel.h"
 #include "displayformat.h"
@@ -129,32 +130,37 @@ public:
         }
     }
 
-    void setModelData(QWidget *editor, QAbstractItemModel *model,
-                      const QModelIndex &index) const override {
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override {
         // A refused value must not tear through the view's editor handling: report
         // it here as the general error box would.
         try {
-            if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-                const GridColumn &col =
-                    grid_->dataModel()->columns().at(static_cast<size_t>(index.column()));
-                DataSet *l = col.lookupDataSet;
-                const int row = combo->currentIndex();
-                if (!l || row < 0)
-                    return;
-                const QVariant key = l->valueAt(row, l->fieldIndex(col.lookupKeyField));
-                if (editText(key) != editText(index.data(DataSetModel::ValueRole)))
-                    model->setData(index, key);
-            } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-                if (!edit->isModified())
-                    return;
-                QString text = edit->text();
-                if (edit->inputMask().startsWith(QLatin1String("00.00")) &&
-                    std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
-                    text.clear();
-                model->setData(index, text);
-            }
+            writeEditor(editor, index);
         } catch (...) {
             reportCurrentException();
+        }
+    }
+
+    // Writes what the editor holds into the record; raises the conversion error.
+    void writeEditor(QWidget *editor, const QModelIndex &index) const {
+        DataSetModel *model = grid_->dataModel();
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            const GridColumn &col = model->columns().at(static_cast<size_t>(index.column()));
+            DataSet *l = col.lookupDataSet;
+            const int row = combo->currentIndex();
+            if (!l || row < 0)
+                return;
+            const QVariant key = l->valueAt(row, l->fieldIndex(col.lookupKeyField));
+            if (editText(key) != editText(index.data(DataSetModel::ValueRole)))
+                model->setData(index, key);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+            if (!edit->isModified())
+                return;
+            QString text = edit->text();
+            if (edit->inputMask().startsWith(QLatin1String("00.00")) &&
+                std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+                text.clear();
+            model->setData(index, text);
+            edit->setModified(false);
         }
     }
 
@@ -467,6 +473,28 @@ void DataGrid::keyPressEvent(QKeyEvent *event) {
 }
 
 // ---------------------------------------------------------------- footer
+
+void DataGrid::commitEditor() {
+    if (state() != EditingState)
+        return;
+    QWidget *editor = QApplication::focusWidget();
+    while (editor && editor->parentWidget() != viewport())
+        editor = editor->parentWidget();
+    if (editor)
+        static_cast<GridDelegate *>(itemDelegate())->writeEditor(editor, currentIndex());
+}
+
+void commitPendingEdits(QWidget *window) {
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || (window && focus->window() != window->window()))
+        return;
+    for (QWidget *w = focus; w; w = w->parentWidget()) {
+        if (auto *grid = qobject_cast<DataGrid *>(w))
+            return grid->commitEditor();
+        if (auto *editor = qobject_cast<DataEditor *>(w))
+            return editor->commit();
+    }
+}
 
 void DataGrid::setFooterVisible(bool on) {
     footer_->setVisible(on);

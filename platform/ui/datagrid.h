@@ -80,6 +80,9 @@ public:
     void setStorageName(const QString &name);
     QString storageName() const { return storageName_; }
 
+    // Writes what the open cell editor holds into the record; raises the conversion error.
+    void commitEditor();
+
     // Enter: the next focusable cell, from the last cell to the first of the next row.
     void moveToNextCell();
     // Starts a new record at the end and puts the cursor into its first cell.
@@ -123,5 +126,10 @@ private:
     bool syncing_ = false;
     QString storageName_;
 };
+
+// Writes what is typed into the focused box or grid cell of window and not yet in
+// its record, raising the conversion error; commands run it before they act, as
+// the dataset would have asked its controls before storing.
+void commitPendingEdits(QWidget *window);
 
 } // namespace hal::ui

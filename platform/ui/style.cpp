@@ -181,12 +181,11 @@ QIcon commandIcon(const QString &caption) { return drawnIcon(iconKindFor(caption
 
 QString styleSheet() {
     return QStringLiteral(R"(
-QWidget { font-size: 10pt; }
 QMainWindow, QDialog { background: #f4f6f8; }
-QToolBar#hal_toolbar { background: #e9eef3; border: none; border-bottom: 1px solid #c8d1da; spacing: 4px; padding: 3px; }
-QToolBar#hal_toolbar QToolButton { font-weight: bold; color: #22313f; padding: 4px 10px; border: 1px solid transparent; border-radius: 4px; min-width: 64px; }
-QToolBar#hal_toolbar QToolButton:hover { background: #dde9f5; border-color: #9fbbd6; }
-QToolBar#hal_toolbar QToolButton:pressed { background: #c5d9ee; }
+QToolBar[halToolbar="true"] { background: #e9eef3; border: none; border-bottom: 1px solid #c8d1da; spacing: 4px; padding: 3px; }
+QToolBar[halToolbar="true"] QToolButton { font-weight: bold; color: #22313f; padding: 4px 10px; border: 1px solid transparent; border-radius: 4px; min-width: 64px; }
+QToolBar[halToolbar="true"] QToolButton:hover { background: #dde9f5; border-color: #9fbbd6; }
+QToolBar[halToolbar="true"] QToolButton:pressed { background: #c5d9ee; }
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox { background: white; border: 1px solid #b7c2cc; border-radius: 3px; padding: 2px 4px; min-height: 20px; }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus { border: 2px solid #2f6fa8; padding: 1px 3px; }
 QLineEdit:disabled, QLineEdit:read-only { background: #eef1f4; color: #222; }

@@ -2,9 +2,13 @@
 // field, the boxes follow the record, and bad input is refused as the screens expect.
 #include "conversion.h"
 #include "dataeditors.h"
+#include "datagrid.h"
+#include "toolbar.h"
 #include "messages.h"
 #include "uitestdata.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -176,6 +180,44 @@ TEST_F(EditorTest, NonIntegerTypedIntoAnIntegerBoxRaisesTheConversionError) {
     } catch (const ConversionError &e) {
         EXPECT_STREQ(e.what(), "'4x' is not a valid integer value");
     }
+}
+
+TEST_F(EditorTest, CommandsFirstWriteWhatIsTypedOrStopAtTheConversionError) {
+    auto *bar = new Toolbar(&window);
+    window.layout()->addWidget(bar);
+    auto *grid = new DataGrid(&window);
+    window.layout()->addWidget(grid);
+    grid->setDataSource(src.get());
+    auto *codeText = new TextEdit(&window);
+    codeText->setDataBinding(src.get(), QStringLiteral("KODU"));
+    window.layout()->addWidget(codeText);
+    for (QWidget *w : std::initializer_list<QWidget *>{bar, grid, codeText})
+        w->show(); // added after the window was shown
+    QStringList seen;
+    QObject::connect(bar->addCommand(QStringLiteral("KAYDET [F2]")), &QAction::triggered,
+                     [&] { seen << ds->field(QStringLiteral("SMADI")).asString(); });
+    MessageScript script;
+
+    // A cell still being typed into goes into the record before the handler runs.
+    grid->setFocus();
+    const int nameColumn = grid->columnOfField(QStringLiteral("SMADI"));
+    grid->setCurrentIndex(grid->model()->index(0, nameColumn));
+    grid->edit(grid->currentIndex());
+    auto *cell = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(cell, nullptr);
+    cell->selectAll();
+    QTest::keyClicks(cell, QStringLiteral("ELMA"));
+    QTest::keyClick(cell, Qt::Key_F2);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("ELMA")});
+
+    // Text that does not convert ends the command before its handler.
+    codeText->setFocus();
+    codeText->lineEdit()->selectAll();
+    QTest::keyClicks(codeText->lineEdit(), QStringLiteral("7b"));
+    QTest::keyClick(codeText->lineEdit(), Qt::Key_F2);
+    EXPECT_EQ(seen.size(), 1);
+    ASSERT_EQ(script.count(), 1);
+    EXPECT_EQ(script.last().text, QStringLiteral("'7b' is not a valid integer value"));
 }
 
 TEST_F(EditorTest, LookupComboShowsTheListAndWritesTheKey) {
