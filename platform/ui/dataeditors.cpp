@@ -63,7 +63,9 @@ void DataEditor::setInner(QWidget *inner) {
     inner->installEventFilter(this);
 }
 
-DataSet *DataEditor::dataSet() const { return source_ ? source_->dataSet() : nullptr; }
+DataSet *DataEditor::dataSet() const {
+    return source_ ? source_->dataSet() : nullptr;
+}
 
 int DataEditor::fieldIndex() const {
     DataSet *ds = dataSet();
@@ -80,7 +82,8 @@ void DataEditor::setDataBinding(db::DataSource *source, const QString &field) {
         connections_.push_back(connect(ds, &DataSet::reset, this, &DataEditor::refresh));
         connections_.push_back(connect(ds, &DataSet::currentChanged, this, &DataEditor::refresh));
         connections_.push_back(connect(ds, &DataSet::rowChanged, this, &DataEditor::onRowChanged));
-        connections_.push_back(connect(ds, &DataSet::fieldChanged, this, &DataEditor::onFieldChanged));
+        connections_.push_back(
+            connect(ds, &DataSet::fieldChanged, this, &DataEditor::onFieldChanged));
         connections_.push_back(connect(ds, &DataSet::stateChanged, this, [this] {
             if (!writing_ && !dirty_)
                 refresh();
@@ -172,8 +175,12 @@ void DataEditor::commit() {
     dirty_ = false;
 }
 
-int DataEditor::asInteger() const { return toInteger(text()); }
-double DataEditor::asFloat() const { return toFloat(text()); }
+int DataEditor::asInteger() const {
+    return toInteger(text());
+}
+double DataEditor::asFloat() const {
+    return toFloat(text());
+}
 
 void DataEditor::setReadOnly(bool on) {
     readOnly_ = on;
@@ -196,7 +203,8 @@ bool DataEditor::eventFilter(QObject *watched, QEvent *event) {
             emit editingFinished();
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !qobject_cast<QPlainTextEdit *>(inner_)) {
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                !qobject_cast<QPlainTextEdit *>(inner_)) {
                 commit();
                 emit editingFinished();
             }
@@ -222,17 +230,23 @@ TextEdit::TextEdit(QWidget *parent) : DataEditor(parent), edit_(new QLineEdit(th
     });
 }
 
-QString TextEdit::text() const { return edit_->text(); }
+QString TextEdit::text() const {
+    return edit_->text();
+}
 
-void TextEdit::setMaxLength(int n) { edit_->setMaxLength(n); }
+void TextEdit::setMaxLength(int n) {
+    edit_->setMaxLength(n);
+}
 
 void TextEdit::setPasswordMask(QChar mask) {
     edit_->setEchoMode(QLineEdit::Password);
-    edit_->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
-                             .arg(mask.unicode()));
+    edit_->setStyleSheet(
+        QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(mask.unicode()));
 }
 
-void TextEdit::showValue(const QVariant &value) { edit_->setText(editText(value)); }
+void TextEdit::showValue(const QVariant &value) {
+    edit_->setText(editText(value));
+}
 
 QVariant TextEdit::editValue() const {
     if (!isBound())
@@ -240,7 +254,9 @@ QVariant TextEdit::editValue() const {
     return convertForField(edit_->text());
 }
 
-void TextEdit::applyReadOnly(bool on) { edit_->setReadOnly(on); }
+void TextEdit::applyReadOnly(bool on) {
+    edit_->setReadOnly(on);
+}
 
 // ---------------------------------------------------------------- ButtonEdit
 
@@ -290,9 +306,13 @@ DateEdit::DateEdit(QWidget *parent)
     setMaximumWidth(150);
 }
 
-QString DateEdit::text() const { return noDigits(edit_->text()) ? QString() : edit_->text(); }
+QString DateEdit::text() const {
+    return noDigits(edit_->text()) ? QString() : edit_->text();
+}
 
-QDate DateEdit::date() const { return value().toDate(); }
+QDate DateEdit::date() const {
+    return value().toDate();
+}
 
 void DateEdit::showValue(const QVariant &value) {
     const QDate d = value.toDate();
@@ -362,7 +382,9 @@ void NumberEdit::setDisplayFormat(const QString &format) {
     showText(editing_);
 }
 
-QString NumberEdit::text() const { return editing_ ? edit_->text() : editText(shown_); }
+QString NumberEdit::text() const {
+    return editing_ ? edit_->text() : editText(shown_);
+}
 
 void NumberEdit::showText(bool focused) {
     edit_->setText(focused ? editText(shown_) : DisplayFormat::format(shown_, format_));
@@ -390,7 +412,9 @@ QVariant NumberEdit::editValue() const {
     return v;
 }
 
-void NumberEdit::applyReadOnly(bool on) { edit_->setReadOnly(on); }
+void NumberEdit::applyReadOnly(bool on) {
+    edit_->setReadOnly(on);
+}
 
 bool NumberEdit::eventFilter(QObject *watched, QEvent *event) {
     if (watched == edit_) {
@@ -450,7 +474,9 @@ SpinEdit::SpinEdit(QWidget *parent)
     connect(edit_, &QLineEdit::textEdited, this, [this] { userEdited(); });
 }
 
-QString SpinEdit::text() const { return edit_->text(); }
+QString SpinEdit::text() const {
+    return edit_->text();
+}
 
 void SpinEdit::stepBy(int steps) {
     if (isReadOnly())
@@ -461,7 +487,9 @@ void SpinEdit::stepBy(int steps) {
     userEdited();
 }
 
-void SpinEdit::showValue(const QVariant &value) { edit_->setText(editText(value)); }
+void SpinEdit::showValue(const QVariant &value) {
+    edit_->setText(editText(value));
+}
 
 QVariant SpinEdit::editValue() const {
     const QString t = edit_->text();
@@ -494,7 +522,9 @@ ComboEdit::ComboEdit(QWidget *parent) : DataEditor(parent), combo_(new QComboBox
     connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this] { userEdited(); });
 }
 
-QString ComboEdit::text() const { return combo_->currentText(); }
+QString ComboEdit::text() const {
+    return combo_->currentText();
+}
 
 void ComboEdit::setItems(const QStringList &items) {
     const QString keep = combo_->currentText();
@@ -602,7 +632,9 @@ int LookupComboEdit::rowOfKey(const QVariant &key) const {
     return -1;
 }
 
-QString LookupComboEdit::text() const { return combo_->currentText(); }
+QString LookupComboEdit::text() const {
+    return combo_->currentText();
+}
 
 void LookupComboEdit::showValue(const QVariant &value) {
     pendingKey_ = value;
@@ -617,7 +649,9 @@ QVariant LookupComboEdit::editValue() const {
     return k < 0 ? QVariant() : list_->valueAt(row, k);
 }
 
-void LookupComboEdit::applyReadOnly(bool on) { combo_->setEnabled(!on); }
+void LookupComboEdit::applyReadOnly(bool on) {
+    combo_->setEnabled(!on);
+}
 
 // ---------------------------------------------------------------- MemoEdit
 
@@ -628,9 +662,13 @@ MemoEdit::MemoEdit(QWidget *parent) : DataEditor(parent), edit_(new QPlainTextEd
     connect(edit_, &QPlainTextEdit::textChanged, this, [this] { userEdited(); });
 }
 
-QString MemoEdit::text() const { return edit_->toPlainText(); }
+QString MemoEdit::text() const {
+    return edit_->toPlainText();
+}
 
-void MemoEdit::showValue(const QVariant &value) { edit_->setPlainText(editText(value)); }
+void MemoEdit::showValue(const QVariant &value) {
+    edit_->setPlainText(editText(value));
+}
 
 QVariant MemoEdit::editValue() const {
     const QString t = edit_->toPlainText();
@@ -639,6 +677,8 @@ QVariant MemoEdit::editValue() const {
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-void MemoEdit::applyReadOnly(bool on) { edit_->setReadOnly(on); }
+void MemoEdit::applyReadOnly(bool on) {
+    edit_->setReadOnly(on);
+}
 
 } // namespace hal::ui

@@ -77,8 +77,9 @@ public:
             auto *list = new DataSetModel(combo);
             list->setReadOnly(true);
             std::vector<GridColumn> cols;
-            const QStringList fields =
-                col.lookupListFields.isEmpty() ? QStringList{col.lookupShownField} : col.lookupListFields;
+            const QStringList fields = col.lookupListFields.isEmpty()
+                                           ? QStringList{col.lookupShownField}
+                                           : col.lookupListFields;
             for (const QString &f : fields) {
                 GridColumn c;
                 c.caption = f;
@@ -113,7 +114,8 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override {
         const QVariant v = index.data(DataSetModel::ValueRole);
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            const GridColumn &col = grid_->dataModel()->columns().at(static_cast<size_t>(index.column()));
+            const GridColumn &col =
+                grid_->dataModel()->columns().at(static_cast<size_t>(index.column()));
             DataSet *l = col.lookupDataSet;
             int found = -1;
             if (l && l->active() && v.isValid() && !v.isNull()) {
@@ -130,7 +132,8 @@ public:
         }
     }
 
-    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override {
+    void setModelData(QWidget *editor, QAbstractItemModel *,
+                      const QModelIndex &index) const override {
         // A refused value must not tear through the view's editor handling: report
         // it here as the general error box would.
         try {
@@ -217,7 +220,8 @@ DataGrid::DataGrid(QWidget *parent)
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(horizontalHeader(), &QWidget::customContextMenuRequested, this, &DataGrid::showChooser);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalHeader(), &QHeaderView::sectionResized, footer_,
+            qOverload<>(&QWidget::update));
     connect(horizontalHeader(), &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
     footer_->hide();
 }
@@ -231,7 +235,9 @@ DataGrid::~DataGrid() {
     }
 }
 
-DataSet *DataGrid::dataSet() const { return source_ ? source_->dataSet() : nullptr; }
+DataSet *DataGrid::dataSet() const {
+    return source_ ? source_->dataSet() : nullptr;
+}
 
 void DataGrid::setDataSource(db::DataSource *source) {
     for (const auto &c : connections_)
@@ -241,7 +247,8 @@ void DataGrid::setDataSource(db::DataSource *source) {
     DataSet *ds = dataSet();
     model_->setDataSet(ds);
     if (ds) {
-        connections_.push_back(connect(ds, &DataSet::currentChanged, this, &DataGrid::syncFromDataSet));
+        connections_.push_back(
+            connect(ds, &DataSet::currentChanged, this, &DataGrid::syncFromDataSet));
         connections_.push_back(connect(ds, &DataSet::reset, this, [this] {
             applyColumns();
             syncFromDataSet(dataSet() ? dataSet()->currentRow() : -1);
@@ -271,9 +278,15 @@ void DataGrid::setColumns(std::vector<GridColumn> columns) {
     scheduleFooter();
 }
 
-const std::vector<GridColumn> &DataGrid::columns() const { return model_->columns(); }
-GridColumn &DataGrid::column(int i) { return model_->column(i); }
-int DataGrid::columnOfField(const QString &field) const { return model_->columnOfField(field); }
+const std::vector<GridColumn> &DataGrid::columns() const {
+    return model_->columns();
+}
+GridColumn &DataGrid::column(int i) {
+    return model_->column(i);
+}
+int DataGrid::columnOfField(const QString &field) const {
+    return model_->columnOfField(field);
+}
 
 int DataGrid::columnOfCaption(const QString &caption) const {
     const auto &cols = model_->columns();
@@ -310,13 +323,17 @@ void DataGrid::setReadOnly(bool on) {
         setAlwaysShowEditor(false);
 }
 
-bool DataGrid::isReadOnly() const { return model_->readOnly(); }
+bool DataGrid::isReadOnly() const {
+    return model_->readOnly();
+}
 
 void DataGrid::setRowSelect(bool on) {
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
 }
 
-void DataGrid::setNewRowLine(bool on) { model_->setNewRowLine(on); }
+void DataGrid::setNewRowLine(bool on) {
+    model_->setNewRowLine(on);
+}
 
 void DataGrid::setAlwaysShowEditor(bool on) {
     auto triggers = editTriggers();
@@ -502,7 +519,9 @@ void DataGrid::setFooterVisible(bool on) {
     scheduleFooter();
 }
 
-bool DataGrid::footerVisible() const { return !footer_->isHidden(); }
+bool DataGrid::footerVisible() const {
+    return !footer_->isHidden();
+}
 
 void DataGrid::scheduleFooter() {
     if (footerPending_)
@@ -514,7 +533,9 @@ void DataGrid::scheduleFooter() {
     });
 }
 
-void DataGrid::updateFooter() { computeFooter(); }
+void DataGrid::updateFooter() {
+    computeFooter();
+}
 
 QVariant DataGrid::footerValue(int column) const {
     if (footerPending_)
@@ -531,8 +552,8 @@ QString DataGrid::footerText(int column) const {
     const GridColumn &col = model_->columns().at(static_cast<size_t>(column));
     if (col.footer == FooterKind::Count)
         return QString::number(v.toLongLong());
-    return DisplayFormat::formatNumber(v.toDouble(),
-                                       col.footerFormat.isEmpty() ? col.displayFormat : col.footerFormat);
+    return DisplayFormat::formatNumber(v.toDouble(), col.footerFormat.isEmpty() ? col.displayFormat
+                                                                                : col.footerFormat);
 }
 
 void DataGrid::computeFooter() {
@@ -585,8 +606,9 @@ void DataGrid::computeFooter() {
                 for (size_t i = 0; i < wants.size(); ++i) {
                     const QVariant v = st.value(static_cast<int>(i));
                     footerValues_[wants[i].column] =
-                        wants[i].kind == FooterKind::Count ? QVariant(v.toLongLong())
-                                                           : QVariant(v.isNull() ? 0.0 : v.toDouble());
+                        wants[i].kind == FooterKind::Count
+                            ? QVariant(v.toLongLong())
+                            : QVariant(v.isNull() ? 0.0 : v.toDouble());
                 }
                 st.close();
                 footerFromStatement_ = true;
@@ -663,7 +685,7 @@ QMenu *DataGrid::createColumnChooser(QWidget *parent) {
     for (size_t i = 0; i < cols.size(); ++i) {
         const int c = static_cast<int>(i);
         QAction *a = menu->addAction(cols[i].caption.isEmpty() ? QStringLiteral("(%1)").arg(c + 1)
-                                                                : cols[i].caption);
+                                                               : cols[i].caption);
         a->setCheckable(true);
         a->setChecked(!isColumnHidden(c));
         connect(a, &QAction::toggled, this, [this, c](bool on) { setColumnVisible(c, on); });

@@ -10,7 +10,6 @@
 class QMenu;
 #include <vector>
 
-
 namespace hal::ui {
 
 class DataSetModel;

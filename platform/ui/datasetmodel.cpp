@@ -67,7 +67,8 @@ void DataSetModel::connectDataSet() {
     connections_.push_back(connect(ds_, &DataSet::rowInserted, this, &DataSetModel::onRowInserted));
     connections_.push_back(connect(ds_, &DataSet::rowRemoved, this, &DataSetModel::onRowRemoved));
     connections_.push_back(connect(ds_, &DataSet::rowChanged, this, &DataSetModel::onRowChanged));
-    connections_.push_back(connect(ds_, &DataSet::fieldChanged, this, &DataSetModel::onFieldChanged));
+    connections_.push_back(
+        connect(ds_, &DataSet::fieldChanged, this, &DataSetModel::onFieldChanged));
     // The row indicator follows the current record and its state.
     const auto marker = [this] {
         if (rows_ > 0 && !notifying_)
@@ -261,7 +262,8 @@ QString DataSetModel::cellText(int row, int column) const {
         return {};
     const GridColumn &col = columns_[static_cast<size_t>(column)];
     const QVariant v = cellValue(row, column);
-    QString text = col.isLookup() ? lookupText(column, v) : DisplayFormat::format(v, col.displayFormat);
+    QString text =
+        col.isLookup() ? lookupText(column, v) : DisplayFormat::format(v, col.displayFormat);
     if (col.displayText)
         text = col.displayText(recordRow(row), v, text);
     return text;
@@ -332,7 +334,8 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     QVariant v = value;
-    if (v.typeId() == QMetaType::QString && !columns_[static_cast<size_t>(index.column())].isLookup())
+    if (v.typeId() == QMetaType::QString &&
+        !columns_[static_cast<size_t>(index.column())].isLookup())
         v = parseText(index.column(), v.toString());
     const int decimals = columns_[static_cast<size_t>(index.column())].decimals;
     if (decimals >= 0 && v.typeId() == QMetaType::Double) {

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <vector>
 
-
 namespace hal::ui {
 
 // A table model over a dataset that reads rows on demand: its rows are the rows the

@@ -177,7 +177,9 @@ IconKind iconKindFor(const QString &caption) {
     return IconKind::Generic;
 }
 
-QIcon commandIcon(const QString &caption) { return drawnIcon(iconKindFor(caption)); }
+QIcon commandIcon(const QString &caption) {
+    return drawnIcon(iconKindFor(caption));
+}
 
 QString styleSheet() {
     return QStringLiteral(R"(
@@ -189,7 +191,7 @@ QToolBar[halToolbar="true"] QToolButton:pressed { background: #c5d9ee; }
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox { background: white; border: 1px solid #b7c2cc; border-radius: 3px; padding: 2px 4px; min-height: 20px; }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus { border: 2px solid #2f6fa8; padding: 1px 3px; }
 QLineEdit:disabled, QLineEdit:read-only { background: #eef1f4; color: #222; }
-QGroupBox { border: 1px solid #c8d1da; border-radius: 4px; margin-top: 10px; padding-top: 6px; background: #fbfcfd; }
+QGroupBox { font-weight: bold; border: 1px solid #c8d1da; border-radius: 4px; margin-top: 10px; padding-top: 6px; background: #fbfcfd; }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; color: #2f4f6f; font-weight: bold; }
 QPushButton { background: #ffffff; border: 1px solid #a9b6c3; border-radius: 4px; padding: 4px 14px; min-height: 20px; }
 QPushButton:hover { background: #e8f0f8; }

@@ -54,8 +54,8 @@ QAction *Toolbar::addCommand(const QString &caption, std::optional<QKeySequence>
 
 QMenu *Toolbar::addSubMenu(const QString &caption, const QIcon &icon, const QString &hint) {
     auto *menu = new QMenu(caption, this);
-    QAction *action = addCommand(caption, QKeySequence(), icon.isNull() ? commandIcon(caption) : icon,
-                                 hint);
+    QAction *action =
+        addCommand(caption, QKeySequence(), icon.isNull() ? commandIcon(caption) : icon, hint);
     action->setMenu(menu);
     if (auto *button = qobject_cast<QToolButton *>(widgetForAction(action)))
         button->setPopupMode(QToolButton::InstantPopup);

@@ -3,8 +3,8 @@
 #include "conversion.h"
 #include "dataeditors.h"
 #include "datagrid.h"
-#include "toolbar.h"
 #include "messages.h"
+#include "toolbar.h"
 #include "uitestdata.h"
 
 #include <QAction>
@@ -221,7 +221,8 @@ TEST_F(EditorTest, CommandsFirstWriteWhatIsTypedOrStopAtTheConversionError) {
 }
 
 TEST_F(EditorTest, LookupComboShowsTheListAndWritesTheKey) {
-    s->exec(QStringLiteral("insert into urunfiyat (urunkodu, id, tarih, fiyati) values (2, 1, null, 1)"));
+    s->exec(QStringLiteral(
+        "insert into urunfiyat (urunkodu, id, tarih, fiyati) values (2, 1, null, 1)"));
     hal::db::DataSet prices(s->db.get(), s->tr.get(), QStringLiteral("TblUrunFiyat"));
     prices.setSelectSql({QStringLiteral("select * from URUNFIYAT")});
     prices.setEditable(QStringLiteral("URUNFIYAT"),
@@ -230,7 +231,8 @@ TEST_F(EditorTest, LookupComboShowsTheListAndWritesTheKey) {
                        {QStringLiteral("ID")});
     DataSource priceSrc(&prices, QStringLiteral("DsurunFiyat"));
     LookupComboEdit lookup(&window);
-    lookup.setList(ds.get(), QStringLiteral("KODU"), {QStringLiteral("SMADI"), QStringLiteral("TURU")}, true);
+    lookup.setList(ds.get(), QStringLiteral("KODU"),
+                   {QStringLiteral("SMADI"), QStringLiteral("TURU")}, true);
     lookup.setDataBinding(&priceSrc, QStringLiteral("URUNKODU"));
     prices.open();
     EXPECT_EQ(lookup.text(), QStringLiteral("ÜRÜN 2"));

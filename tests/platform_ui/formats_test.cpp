@@ -23,8 +23,8 @@ TEST(DisplayFormat, ValuesShowAsTheScreensFormatThem) {
         {0.0, ",0.00;-,0.00", "0,00"},
         {0.5, ",0.00;-,0.00", "0,50"},
         {1234567.891, ",0.00;-,0.00", "1.234.567,89"},
-        {2.675, ",0.00;-,0.00", "2,68"},   // half away from zero, despite binary 2.67499…
-        {-0.004, ",0.00;-,0.00", "0,00"},  // rounds to zero: no minus sign
+        {2.675, ",0.00;-,0.00", "2,68"},  // half away from zero, despite binary 2.67499…
+        {-0.004, ",0.00;-,0.00", "0,00"}, // rounds to zero: no minus sign
         {999.995, ",0.00;-,0.00", "1.000,00"},
         {1500, ",0;-,0", "1.500"},
         {-1500.4, ",0;-,0", "-1.500"},
@@ -46,7 +46,8 @@ TEST(DisplayFormat, ValuesShowAsTheScreensFormatThem) {
         {QDateTime(QDate(2009, 2, 1), QTime(14, 5, 9)), "", "01.02.2009 14:05:09"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(DisplayFormat::format(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.text))
+        EXPECT_EQ(DisplayFormat::format(c.value, QString::fromUtf8(c.format)),
+                  QString::fromUtf8(c.text))
             << c.value.toString().toStdString() << " with \"" << c.format << '"';
 }
 

@@ -183,9 +183,12 @@ TEST_F(GridTest, FooterCoversExactlyTheListedRecordsWithParametersAndFollowsChan
 
 TEST_F(GridTest, LookupColumnsShowTheListTextKeepTheKeyAndEditByTheList) {
     addProducts(5);
-    s->exec(QStringLiteral("insert into urunfiyat (urunkodu, id, tarih, fiyati) values (3, 1, date '2009-02-01', 12.5)"));
-    s->exec(QStringLiteral("insert into urunfiyat (urunkodu, id, tarih, fiyati) values (77, 2, date '2009-02-01', 3)"));
-    s->exec(QStringLiteral("insert into urunfiyat (urunkodu, id, tarih, fiyati) values (null, 3, null, null)"));
+    s->exec(QStringLiteral("insert into urunfiyat (urunkodu, id, tarih, fiyati) values (3, 1, date "
+                           "'2009-02-01', 12.5)"));
+    s->exec(QStringLiteral("insert into urunfiyat (urunkodu, id, tarih, fiyati) values (77, 2, "
+                           "date '2009-02-01', 3)"));
+    s->exec(QStringLiteral(
+        "insert into urunfiyat (urunkodu, id, tarih, fiyati) values (null, 3, null, null)"));
     auto list = products();
     list->open();
     DataSet prices(s->db.get(), s->tr.get(), QStringLiteral("TblUrunFiyat"));
@@ -202,7 +205,9 @@ TEST_F(GridTest, LookupColumnsShowTheListTextKeepTheKeyAndEditByTheList) {
     GridColumn line;
     line.caption = QString();
     line.focusable = false;
-    line.displayText = [](int row, const QVariant &, const QString &) { return QString::number(row + 1); };
+    line.displayText = [](int row, const QVariant &, const QString &) {
+        return QString::number(row + 1);
+    };
     GridColumn product = col("Ürün Adı", "URUNKODU");
     product.lookupDataSet = list.get();
     product.lookupKeyField = QStringLiteral("KODU");
@@ -313,7 +318,7 @@ TEST_F(GridTest, ColumnLayoutsAreStoredUnderTheStorageNameAndRestored) {
         grid.setColumnWidth(1, 260);
         grid.setColumnVisible(3, false);
         grid.horizontalHeader()->moveSection(2, 0); // "Fiyatı" first
-    } // stored when the grid goes
+    }                                               // stored when the grid goes
     ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("grid.ini"))));
 
     DataGrid grid;

@@ -220,7 +220,8 @@ TEST(Screens, PerUseScreenIsDestroyedAndItsPointerClearedAlsoOnError) {
         EXPECT_EQ(screenGlobal->mode, QStringLiteral("yenikayit"));
         return int(QDialog::Accepted);
     });
-    const int result = runPerUse<Screen>(screenGlobal, [](Screen &s) { s.mode = QStringLiteral("yenikayit"); });
+    const int result =
+        runPerUse<Screen>(screenGlobal, [](Screen &s) { s.mode = QStringLiteral("yenikayit"); });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(seenAlive, 1);
     EXPECT_EQ(Screen::alive, 0);
@@ -244,7 +245,8 @@ TEST(Screens, LongLivedScreenShowsCentredOnTheMainWindowAndHidesOnClose) {
     showLongLived(screen, &main);
     EXPECT_TRUE(screen->isVisible());
     EXPECT_FALSE(screen->isModal());
-    EXPECT_LE((screen->frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 4);
+    EXPECT_LE((screen->frameGeometry().center() - main.frameGeometry().center()).manhattanLength(),
+              4);
     screen->close();
     EXPECT_FALSE(screen->isVisible());
     showLongLived(screen, &main);
