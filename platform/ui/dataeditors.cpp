@@ -239,9 +239,12 @@ void TextEdit::setMaxLength(int n) {
 }
 
 void TextEdit::setPasswordMask(QChar mask) {
-    edit_->setEchoMode(QLineEdit::Password);
+    // The line edit takes a new mask character only from a style change, and a style
+    // sheet set before the first polish brings none.
+    edit_->ensurePolished();
     edit_->setStyleSheet(
         QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(mask.unicode()));
+    edit_->setEchoMode(QLineEdit::Password);
 }
 
 void TextEdit::showValue(const QVariant &value) {

@@ -285,6 +285,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return cellText(index.row(), index.column());
+    case Qt::ToolTipRole:
+        return cellHints_ ? QVariant(cellText(index.row(), index.column())) : QVariant();
     case Qt::EditRole:
     case ValueRole:
         return cellValue(index.row(), index.column());

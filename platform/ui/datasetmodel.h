@@ -35,6 +35,8 @@ public:
 
     void setReadOnly(bool on) { readOnly_ = on; }
     bool readOnly() const { return readOnly_; }
+    // Each cell's text also as its tooltip, for columns too narrow to show it.
+    void setCellHints(bool on) { cellHints_ = on; }
     void setNewRowLine(bool on);
     bool newRowLine() const { return newRowLine_; }
     bool isNewRowLine(int row) const { return newRowLine_ && ds_ && row == rows_; }
@@ -81,6 +83,7 @@ private:
     bool autoColumns_ = true;
     bool readOnly_ = false;
     bool newRowLine_ = false;
+    bool cellHints_ = false;
     int rows_ = 0;
     int batch_ = 256;
     // While views hear of a change the dataset has already made, view rows are

@@ -202,6 +202,39 @@ TEST(Application, QtOwnTextsAreTurkish) {
     EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
 }
 
+TEST(Editors, UnboundBoxesHoldTheirValuesUpperCaseTheTurkishWayAndMaskPasswords) {
+    QDialog window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *name = new TextEdit(&window);
+    name->setUpperCase(true);
+    auto *password = new TextEdit(&window);
+    password->setPasswordMask();
+    auto *amount = new CurrencyEdit(&window);
+    auto *other = new QLineEdit(&window);
+    for (QWidget *w : std::initializer_list<QWidget *>{name, password, amount, other})
+        layout->addWidget(w);
+    showAndActivate(window);
+
+    name->setFocus();
+    QTest::keyClicks(name->lineEdit(), QStringLiteral("ayva ici"));
+    EXPECT_EQ(name->text(), QStringLiteral("AYVA İCİ"));
+    EXPECT_EQ(name->value().toString(), QStringLiteral("AYVA İCİ"));
+
+    password->setFocus();
+    QTest::keyClicks(password->lineEdit(), QStringLiteral("1"));
+    EXPECT_EQ(password->text(), QStringLiteral("1"));
+    EXPECT_EQ(password->lineEdit()->displayText(), QStringLiteral("#"));
+
+    amount->setFocus();
+    QTest::keyClicks(amount->lineEdit(), QStringLiteral("-1234,567"));
+    other->setFocus();
+    EXPECT_DOUBLE_EQ(amount->value().toDouble(), -1234.57);
+    EXPECT_EQ(amount->lineEdit()->text(), QStringLiteral("-1.234,57"));
+    amount->clear();
+    EXPECT_FALSE(amount->value().isValid());
+    EXPECT_TRUE(amount->lineEdit()->text().isEmpty());
+}
+
 class Screen : public QDialog {
 public:
     Screen() { ++alive; }
