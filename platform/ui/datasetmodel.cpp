@@ -70,9 +70,13 @@ void DataSetModel::connectDataSet() {
     connections_.push_back(
         connect(ds_, &DataSet::fieldChanged, this, &DataSetModel::onFieldChanged));
     // The row indicator follows the current record and its state.
+    // Only the rows that lose and get it are announced, so a long result costs nothing.
     const auto marker = [this] {
-        if (rows_ > 0 && !notifying_)
-            emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+        const int now = ds_ ? ds_->currentRow() : -1;
+        for (int row : {markedRow_, now})
+            if (row >= 0 && row < rows_ && !notifying_)
+                emit headerDataChanged(Qt::Vertical, row, row);
+        markedRow_ = now;
     };
     connections_.push_back(connect(ds_, &DataSet::currentChanged, this, marker));
     connections_.push_back(connect(ds_, &DataSet::stateChanged, this, marker));

@@ -84,6 +84,7 @@ private:
     bool readOnly_ = false;
     bool newRowLine_ = false;
     bool cellHints_ = false;
+    int markedRow_ = -1; // the row the indicator was last shown on
     int rows_ = 0;
     int batch_ = 256;
     // While views hear of a change the dataset has already made, view rows are
