@@ -390,12 +390,14 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         ds->setRecNo(r + 1);
     } catch (...) {
         // The record could not be left (a store failed): the cursor goes back to it.
+        // Reported here, as the general error box would: the error must not unwind
+        // through the selection model that called us.
         const int back = ds->currentRow();
         if (back >= 0 && back < model_->recordCount())
             QTimer::singleShot(0, this, [this, back, col = current.column()] {
                 setCurrentIndex(model_->index(back, col));
             });
-        throw;
+        reportCurrentException();
     }
 }
 

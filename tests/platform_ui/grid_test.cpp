@@ -300,6 +300,16 @@ TEST_F(GridTest, EnterWalksTheCellsDownAppendsAndCursorFollowsTheDataSetBothWays
     ASSERT_EQ(script.count(), 1);
     EXPECT_EQ(script.last().text, QStringLiteral("'1x' is not a valid integer value"));
     EXPECT_EQ(script.last().icon, hal::ui::MessageIcon::Error);
+
+    // A record that cannot be stored keeps the cursor: the database's message is shown.
+    ds->field(QStringLiteral("KODU")).setValue(1); // a code that exists
+    grid->setCurrentIndex(m->index(0, 1));
+    ASSERT_EQ(script.count(), 2);
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("PK_SBZMYV")))
+        << script.last().text.toStdString();
+    EXPECT_EQ(ds->state(), hal::db::DataSetState::Insert);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->currentIndex().row(), 3);
 }
 
 TEST_F(GridTest, ColumnLayoutsAreStoredUnderTheStorageNameAndRestored) {
