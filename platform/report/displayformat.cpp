@@ -158,7 +158,8 @@ QString formatValue(const QVariant &value, const QString &format)
     }
     if (type == QMetaType::QTime)
         return value.toTime().toString(format.isEmpty() ? QStringLiteral("HH:mm") : format);
-    if (format.isEmpty() || isDateFormat(format))
+    const bool numberFormat = format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'));
+    if (format.isEmpty() || (isDateFormat(format) && !numberFormat))
         return plainNumber(value);
     double number = 0.0;
     if (!isNumeric(value, number) || !std::isfinite(number))

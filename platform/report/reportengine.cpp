@@ -72,6 +72,14 @@ struct Scope {
     int line = 0;  // [LINE#]
 };
 
+// A band instance measured before it is placed.
+struct BandLayout {
+    std::vector<QString> texts;
+    std::vector<double> grow;  // extra height of a stretching text
+    std::vector<double> shift; // moved down by the growth of objects above
+    double height;
+};
+
 class Layout {
 public:
     Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets, const VariableLookup &variables,
@@ -88,8 +96,9 @@ private:
 
     void startPage();
     void finishPage();
+    BandLayout measure(const ReportBand &band, const Scope &s);
     bool place(const ReportBand *band, const Scope &s);
-    void placeAt(const ReportBand &band, const Scope &s, double y);
+    void placeAt(const ReportBand &band, BandLayout &&layout, double y);
     void printRows();
 
     const ReportTemplate &tpl_;
@@ -272,9 +281,9 @@ void Layout::startPage()
     const Scope whole{qMin(nextRow_, last), 0, last, 0};
     if (out_.pageCount() == 1)
         if (const ReportBand *title = tpl_.band(BandKind::Title))
-            placeAt(*title, whole, 0);
+            placeAt(*title, measure(*title, whole), 0);
     if (const ReportBand *header = tpl_.band(BandKind::PageHeader))
-        placeAt(*header, whole, y_);
+        placeAt(*header, measure(*header, whole), y_);
     bodyTop_ = y_;
 }
 
@@ -282,51 +291,75 @@ void Layout::finishPage()
 {
     if (const ReportBand *footer = tpl_.band(BandKind::PageFooter)) {
         const Scope page{nextRow_ - 1, pageFrom_, nextRow_ - 1, 0};
-        placeAt(*footer, page, footerTop_);
+        placeAt(*footer, measure(*footer, page), footerTop_);
     }
 }
 
-void Layout::placeAt(const ReportBand &band, const Scope &s, double y)
+BandLayout Layout::measure(const ReportBand &band, const Scope &s)
+{
+    const size_t n = band.objects.size();
+    BandLayout out{std::vector<QString>(n), std::vector<double>(n, 0), std::vector<double>(n, 0),
+                   band.height};
+    bool stretched = false;
+    for (size_t i = 0; i < n; ++i) {
+        const ReportObject &o = band.objects[i];
+        if (o.kind != ReportObject::Kind::Text)
+            continue;
+        out.texts[i] = evaluate(o, s);
+        if (o.stretch && !out.texts[i].isEmpty()) {
+            const double need = textHeight(font(o), out.texts[i], o.rect.width(), o.wordWrap);
+            out.grow[i] = qMax(0.0, need - o.rect.height());
+            stretched = stretched || out.grow[i] > 0;
+        }
+    }
+    if (!stretched)
+        return out;
+    // Objects below a grown object move down with it; the band grows by the
+    // largest movement of any object's bottom.
+    double bandGrow = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const ReportObject &o = band.objects[i];
+        const double top = o.kind == ReportObject::Kind::Line
+                               ? qMin(o.line.y1(), o.line.y2())
+                               : o.rect.top();
+        for (size_t j = 0; j < n; ++j)
+            if (j != i && out.grow[j] > 0 && band.objects[j].rect.bottom() <= top + 0.01)
+                out.shift[i] = qMax(out.shift[i], out.grow[j]);
+        bandGrow = qMax(bandGrow, out.shift[i] + out.grow[i]);
+    }
+    out.height = band.height + bandGrow;
+    return out;
+}
+
+void Layout::placeAt(const ReportBand &band, BandLayout &&layout, double y)
 {
     PreparedPage &page = out_.pages.back();
     const double left = tpl_.page.left;
     const double top = tpl_.page.top + y;
-    std::vector<QString> texts(band.objects.size());
-    double height = band.height;
+    const double bandGrow = layout.height - band.height;
     for (size_t i = 0; i < band.objects.size(); ++i) {
         const ReportObject &o = band.objects[i];
-        if (o.kind != ReportObject::Kind::Text)
-            continue;
-        texts[i] = evaluate(o, s);
-        if (o.stretch && !texts[i].isEmpty())
-            height = qMax(height, o.rect.y() + textHeight(font(o), texts[i], o.rect.width(),
-                                                          o.wordWrap));
-    }
-    const double grow = height - band.height;
-    for (size_t i = 0; i < band.objects.size(); ++i) {
-        const ReportObject &o = band.objects[i];
+        const double shift = layout.shift[i];
         PageItem item;
         item.lineWidth = o.lineWidth;
         item.fill = o.fill;
         if (o.kind == ReportObject::Kind::Line) {
             item.kind = PageItem::Kind::Line;
-            item.line = o.line.translated(left, top);
+            item.line = o.line.translated(left, top + shift);
             page.items.push_back(std::move(item));
             continue;
         }
-        QRectF r = o.rect.translated(left, top);
+        QRectF r = o.rect.translated(left, top + shift);
+        r.setHeight(r.height() + layout.grow[i]);
         // Objects reaching the band's bottom grow with it, so row frames stay aligned.
-        if (grow > 0 && qAbs(o.rect.bottom() - band.height) < 0.05)
-            r.setHeight(r.height() + grow);
-        else if (o.stretch && o.kind == ReportObject::Kind::Text && !texts[i].isEmpty())
-            r.setHeight(qMax(r.height(),
-                             textHeight(font(o), texts[i], o.rect.width(), o.wordWrap)));
+        if (bandGrow > 0 && qAbs(o.rect.bottom() - band.height) < 0.05)
+            r.setBottom(top + layout.height);
         item.rect = r;
         if (o.kind == ReportObject::Kind::Rect) {
             item.kind = PageItem::Kind::Rect;
         } else {
             item.kind = PageItem::Kind::Text;
-            item.text = std::move(texts[i]);
+            item.text = std::move(layout.texts[i]);
             item.font = font(o);
             item.alignment = o.alignment;
             item.frame = o.frame;
@@ -336,26 +369,22 @@ void Layout::placeAt(const ReportBand &band, const Scope &s, double y)
         }
         page.items.push_back(std::move(item));
     }
-    y_ = y + height;
+    y_ = y + layout.height;
 }
 
 bool Layout::place(const ReportBand *band, const Scope &s)
 {
     if (!band || stopped_)
         return !stopped_;
-    // Measure first: a stretching band may not fit the rest of the page.
-    double height = band->height;
-    for (const ReportObject &o : band->objects)
-        if (o.kind == ReportObject::Kind::Text && o.stretch)
-            height = qMax(height, o.rect.y() + textHeight(font(o), evaluate(o, s), o.rect.width(),
-                                                          o.wordWrap));
-    if (y_ + height > footerTop_ + 0.001 && y_ > bodyTop_) {
+    BandLayout layout = measure(*band, s);
+    if (y_ + layout.height > footerTop_ + 0.001 && y_ > bodyTop_) {
         finishPage();
         startPage();
         if (stopped_)
             return false;
+        layout = measure(*band, s);
     }
-    placeAt(*band, s, y_);
+    placeAt(*band, std::move(layout), y_);
     return true;
 }
 

@@ -24,6 +24,15 @@ namespace {
 
 const int kPercents[] = {50, 75, 100, 150, 200};
 
+// Case-blind in the Turkish way: I, İ and ı all match i, whatever was typed.
+QString searchFold(const QString &text)
+{
+    QString out = text.toLower();
+    out.replace(QChar(0x0131), QLatin1Char('i'));
+    out.replace(QStringLiteral("i\u0307"), QStringLiteral("i"));
+    return out;
+}
+
 double screenPixelsPerMm(const QWidget *w)
 {
     return w->logicalDpiX() / 25.4;
@@ -202,13 +211,14 @@ bool ReportPreview::findNext(const QString &what)
     if (what.trimmed().isEmpty() || pages == 0)
         return false;
     // One full round over every text, starting after the last match.
+    const QString needle = searchFold(what);
     int page = findPage_;
     int item = findItem_ + 1;
     for (int step = 0; step <= pages; ++step) {
         const auto &items = report_.pages[size_t(page)].items;
         for (; item < int(items.size()); ++item) {
             if (items[size_t(item)].kind == PageItem::Kind::Text &&
-                items[size_t(item)].text.contains(what, Qt::CaseInsensitive)) {
+                searchFold(items[size_t(item)].text).contains(needle)) {
                 findPage_ = page;
                 findItem_ = item;
                 goToPage(page);

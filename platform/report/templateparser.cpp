@@ -319,7 +319,10 @@ ReportObject Parser::readObject()
     if (xml_.hasError())
         failHere(QStringLiteral("<text> içinde yalnız yazı olabilir"));
     o.source = objectText(raw);
-    o.segments = parseText(o.source, file_, startLine);
+    static const QRegularExpression firstVisible(QStringLiteral("\\S"));
+    const qsizetype visible = raw.indexOf(firstVisible);
+    const int skipped = visible < 0 ? 0 : int(raw.left(visible).count(QLatin1Char('\n')));
+    o.segments = parseText(o.source, file_, startLine + skipped);
     return o;
 }
 
