@@ -53,10 +53,10 @@ const QStringList kMerchants = {"Ege Gıda Ltd. Şti.", "Akdeniz Manav", "Karade
                                 "Yeşil Market", "Bereket Toptan"};
 
 QVariant sampleValue(const QString &dataSet, const QString &column, int row, int rows,
-                     bool perDay)
+                     bool perDay, int rowsPerDay)
 {
-    const QDate day = QDate(2009, 2, 2).addDays(perDay ? row / 6 : row / 8);
-    const int product = perDay ? row % 12 : row % 12;
+    const QDate day = QDate(2009, 2, 2).addDays(row / rowsPerDay);
+    const int product = row % 12;
     const double amount = 750.0 + (row * 7919) % 48000 + (row % 4) * 0.25;
     const QString c = column.toUpper();
     if (dataSet.compare("frDBDataSet2", Qt::CaseInsensitive) == 0) {
@@ -133,10 +133,12 @@ void fillSample(MemoryReportData &data, const QString &dataSet, const QStringLis
     const bool perDay = columns.contains("TARIH") && !columns.contains("FATURANO");
     if (dataSet.compare("frDBDataSet4", Qt::CaseInsensitive) == 0)
         rows = 1;
+    // The per-day statement has one row per day; the others several.
+    const int rowsPerDay = columns.size() == 2 ? 1 : perDay ? 6 : 8;
     for (int r = 0; r < rows; ++r) {
         QVariantList row;
         for (const QString &c : columns)
-            row.append(sampleValue(dataSet, c, r, rows, perDay));
+            row.append(sampleValue(dataSet, c, r, rows, perDay, rowsPerDay));
         data.addRow(row);
     }
 }

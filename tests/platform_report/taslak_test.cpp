@@ -30,16 +30,19 @@ protected:
             fillSample(d, it.key(), it.value(), rowCount);
             report->setDataSet(it.key(), &d);
         }
+        // The movement screen's period is tar2..tar3, the market fee screen's tar3..tar4.
+        const QStringList startVariables = c.file.startsWith("madde")
+                                               ? QStringList{"tar2"}
+                                               : QStringList{"tar1", "tar3", "tar1u"};
         QObject::connect(report.get(), &ReportComponent::getValue,
-                         [c](const QString &name, QVariant &value) {
+                         [c, startVariables](const QString &name, QVariant &value) {
                              if (name == "kase" && c.variables.contains(name))
                                  value = QString("T.C.\nANTALYA BÜYÜKŞEHİR BELEDİYESİ\n"
                                                  "Toptancı Hal Müdürlüğü");
                              else if (name == "kod" && c.variables.contains(name))
                                  value = QString("12");
                              else if (c.variables.contains(name))
-                                 value = name.contains('1') || name == "tar3" ? "02.02.2009"
-                                                                              : "28.02.2009";
+                                 value = startVariables.contains(name) ? "02.02.2009" : "28.02.2009";
                          });
         ASSERT_TRUE(report->loadFromFile(kTaslak + "/" + c.file)) << c.file.toStdString();
     }
