@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextBlock>
@@ -68,17 +69,18 @@ ReportDesigner::ReportDesigner(ReportComponent *component, QWidget *parent)
     highlighter_ = new TemplateHighlighter(editor_->document());
     editor_->setPlainText(component->source());
 
-    auto *scroll = new QScrollArea(splitter);
-    scroll->setBackgroundRole(QPalette::Dark);
-    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll_ = new QScrollArea(splitter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     view_ = new PageView;
     view_->setReport(&preview_);
     view_->setScale(1.6);
-    scroll->setWidget(view_);
+    scroll_->setWidget(view_);
+    scroll_->viewport()->installEventFilter(this);
 
     splitter->addWidget(tree_);
     splitter->addWidget(editor_);
-    splitter->addWidget(scroll);
+    splitter->addWidget(scroll_);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 3);
     splitter->setStretchFactor(2, 2);
@@ -111,6 +113,18 @@ ReportDesigner::ReportDesigner(ReportComponent *component, QWidget *parent)
 ReportDesigner::~ReportDesigner() = default;
 
 QString ReportDesigner::messageText() const { return message_->text(); }
+
+bool ReportDesigner::eventFilter(QObject *watched, QEvent *event)
+{
+    // The pages fill the preview pane's width.
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+        const double pageWidth = preview_.pageCount() > 0 ? preview_.pages[0].sizeMm.width() : 210;
+        const int room = scroll_->viewport()->width() - 2 * PageView::kGap -
+                         scroll_->verticalScrollBar()->sizeHint().width();
+        view_->setScale(qMax(0.5, room / pageWidth));
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 void ReportDesigner::updateTitle()
 {

@@ -42,6 +42,9 @@ public slots:
     bool save();
     bool saveAs();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildTree();
     void itemActivated(QTreeWidgetItem *item);
@@ -56,6 +59,7 @@ private:
     TemplateHighlighter *highlighter_ = nullptr;
     QTreeWidget *tree_ = nullptr;
     PageView *view_ = nullptr;
+    class QScrollArea *scroll_ = nullptr;
     QLabel *message_ = nullptr;
     QTimer *debounce_ = nullptr;
     PreparedReport preview_;

@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,6 +32,12 @@ QString searchFold(const QString &text)
     out.replace(QChar(0x0131), QLatin1Char('i'));
     out.replace(QStringLiteral("i\u0307"), QStringLiteral("i"));
     return out;
+}
+
+void withText(QToolBar *bar, QAction *action)
+{
+    if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
 double screenPixelsPerMm(const QWidget *w)
@@ -50,7 +57,7 @@ ReportPreview::ReportPreview(PreparedReport report, const QString &title, QWidge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     buildToolBar(bar);
     layout->addWidget(bar);
 
@@ -61,6 +68,7 @@ ReportPreview::ReportPreview(PreparedReport report, const QString &title, QWidge
     view_->setReport(&report_);
     view_->setPageRange(0, 1);
     scroll_->setWidget(view_);
+    scroll_->viewport()->installEventFilter(this);
     layout->addWidget(scroll_, 1);
 
     auto *statusBar = new QStatusBar(this);
@@ -68,7 +76,7 @@ ReportPreview::ReportPreview(PreparedReport report, const QString &title, QWidge
     statusBar->addWidget(status_, 1);
     layout->addWidget(statusBar);
 
-    resize(900, 1000);
+    resize(1000, 800);
     showPage();
 }
 
@@ -81,10 +89,12 @@ void ReportPreview::buildToolBar(QToolBar *bar)
                                        QStringLiteral("Yazdır"), this, &ReportPreview::print);
     printAction->setShortcut(QKeySequence::Print);
     printAction->setToolTip(QStringLiteral("Yazdır (Ctrl+P)"));
+    withText(bar, printAction);
     auto *pdfAction = bar->addAction(s->standardIcon(QStyle::SP_DialogSaveButton),
                                      QStringLiteral("PDF Kaydet"), this, &ReportPreview::saveAsPdf);
     pdfAction->setShortcut(QKeySequence::Save);
     pdfAction->setToolTip(QStringLiteral("Raporu PDF dosyası olarak kaydet (Ctrl+S)"));
+    withText(bar, pdfAction);
     bar->addSeparator();
 
     firstAction_ = bar->addAction(s->standardIcon(QStyle::SP_MediaSkipBackward),
@@ -108,8 +118,8 @@ void ReportPreview::buildToolBar(QToolBar *bar)
     lastAction_->setToolTip(QStringLiteral("Son sayfa (End)"));
     bar->addSeparator();
 
-    bar->addWidget(new QLabel(QStringLiteral(" Yakınlık: "), bar));
     zoomBox_ = new QComboBox(bar);
+    zoomBox_->setToolTip(QStringLiteral("Yakınlık"));
     zoomBox_->addItem(QStringLiteral("Sayfa Genişliği"));
     zoomBox_->addItem(QStringLiteral("Tüm Sayfa"));
     for (int p : kPercents)
@@ -118,17 +128,18 @@ void ReportPreview::buildToolBar(QToolBar *bar)
     bar->addWidget(zoomBox_);
     bar->addSeparator();
 
-    bar->addWidget(new QLabel(QStringLiteral(" Bul: "), bar));
     findBox_ = new QLineEdit(bar);
-    findBox_->setPlaceholderText(QStringLiteral("Aranacak yazı"));
+    findBox_->setPlaceholderText(QStringLiteral("Bul (Ctrl+F)"));
+    findBox_->setToolTip(QStringLiteral("Aranacak yazı; Enter sonrakini bulur"));
     findBox_->setClearButtonEnabled(true);
-    findBox_->setMaximumWidth(180);
+    findBox_->setMaximumWidth(160);
     connect(findBox_, &QLineEdit::returnPressed, this, [this] { findNext(findBox_->text()); });
     bar->addWidget(findBox_);
     auto *findAction = bar->addAction(s->standardIcon(QStyle::SP_FileDialogContentsView),
                                       QStringLiteral("Sonrakini Bul"), this,
                                       [this] { findNext(findBox_->text()); });
     findAction->setShortcut(QKeySequence::FindNext);
+    findAction->setToolTip(QStringLiteral("Sonrakini bul (F3)"));
     auto *focusFind = new QAction(this);
     focusFind->setShortcut(QKeySequence::Find);
     connect(focusFind, &QAction::triggered, this, [this] { findBox_->setFocus(); });
@@ -140,6 +151,7 @@ void ReportPreview::buildToolBar(QToolBar *bar)
     auto *closeAction = bar->addAction(s->standardIcon(QStyle::SP_DialogCloseButton),
                                        QStringLiteral("Kapat [ESC]"), this, &QDialog::reject);
     closeAction->setToolTip(QStringLiteral("Önizlemeyi kapat (Esc)"));
+    withText(bar, closeAction);
 }
 
 void ReportPreview::zoomChosen(int index)
@@ -281,11 +293,12 @@ void ReportPreview::saveAsPdf()
         QMessageBox::warning(this, QString(), statusText());
 }
 
-void ReportPreview::resizeEvent(QResizeEvent *event)
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    if (zoom_ != Zoom::Percent)
+    // Fitted zooms follow the visible area, which scroll bars also change.
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize && zoom_ != Zoom::Percent)
         applyZoom();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreview::keyPressEvent(QKeyEvent *event)

@@ -285,13 +285,19 @@ ReportObject Parser::readObject()
     o.lineWidth = number(xml_, "width", 0.2, false, file_);
     if (name == QLatin1String("line")) {
         o.kind = ReportObject::Kind::Line;
-        o.line = QLineF(number(xml_, "x1", 0, true, file_), number(xml_, "y1", 0, true, file_),
-                        number(xml_, "x2", 0, true, file_), number(xml_, "y2", 0, true, file_));
+        const double x1 = number(xml_, "x1", 0, true, file_);
+        const double y1 = number(xml_, "y1", 0, true, file_);
+        const double x2 = number(xml_, "x2", 0, true, file_);
+        const double y2 = number(xml_, "y2", 0, true, file_);
+        o.line = QLineF(x1, y1, x2, y2);
         skipToEnd();
         return o;
     }
-    o.rect = QRectF(number(xml_, "x", 0, true, file_), number(xml_, "y", 0, true, file_),
-                    number(xml_, "w", 0, true, file_), number(xml_, "h", 0, true, file_));
+    const double x = number(xml_, "x", 0, true, file_);
+    const double y = number(xml_, "y", 0, true, file_);
+    const double w = number(xml_, "w", 0, true, file_);
+    const double h = number(xml_, "h", 0, true, file_);
+    o.rect = QRectF(x, y, w, h);
     if (o.rect.width() <= 0 || o.rect.height() <= 0)
         failHere(QStringLiteral("<%1> için w ve h sıfırdan büyük olmalı").arg(name));
     o.fill = colour(xml_, file_);

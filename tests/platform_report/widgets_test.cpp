@@ -5,6 +5,7 @@
 #include "reportpreview.h"
 #include "sampledata.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -29,6 +30,7 @@ void saveShot(QWidget &w, const QString &name)
 {
     const QString dir = QStringLiteral(HAL_BINARY_DIR "/shots");
     QDir().mkpath(dir);
+    QCoreApplication::processEvents();
     w.grab().save(dir + "/" + name);
 }
 
