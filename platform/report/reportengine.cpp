@@ -99,6 +99,8 @@ private:
     BandLayout measure(const ReportBand &band, const Scope &s);
     bool place(const ReportBand *band, const Scope &s);
     void placeAt(const ReportBand &band, BandLayout &&layout, double y);
+    void keepHeadersWithRow(int row, const std::vector<std::vector<char>> &starts,
+                            const std::vector<std::vector<int>> &ends, const QStringList &fields);
     void printRows();
 
     const ReportTemplate &tpl_;
@@ -114,7 +116,7 @@ private:
     double bodyHeight_ = 0;
     double footerTop_ = 0;
     double y_ = 0;
-    double bodyTop_ = 0;
+    double freshTop_ = 0; // where the body starts on a page without the title
     int pageFrom_ = 0;
     int nextRow_ = 0;
     bool stopped_ = false;
@@ -135,6 +137,8 @@ Layout::Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets,
     bodyHeight_ = size.height() - tpl.page.top - tpl.page.bottom;
     const ReportBand *footer = tpl.band(BandKind::PageFooter);
     footerTop_ = bodyHeight_ - (footer ? footer->height : 0);
+    const ReportBand *header = tpl.band(BandKind::PageHeader);
+    freshTop_ = header ? header->height : 0;
 }
 
 const Table *Layout::table(const QString &name) const
@@ -284,7 +288,6 @@ void Layout::startPage()
             placeAt(*title, measure(*title, whole), 0);
     if (const ReportBand *header = tpl_.band(BandKind::PageHeader))
         placeAt(*header, measure(*header, whole), y_);
-    bodyTop_ = y_;
 }
 
 void Layout::finishPage()
@@ -377,7 +380,7 @@ bool Layout::place(const ReportBand *band, const Scope &s)
     if (!band || stopped_)
         return !stopped_;
     BandLayout layout = measure(*band, s);
-    if (y_ + layout.height > footerTop_ + 0.001 && y_ > bodyTop_) {
+    if (y_ + layout.height > footerTop_ + 0.001 && y_ > freshTop_) {
         finishPage();
         startPage();
         if (stopped_)
@@ -386,6 +389,32 @@ bool Layout::place(const ReportBand *band, const Scope &s)
     }
     placeAt(*band, std::move(layout), y_);
     return true;
+}
+
+void Layout::keepHeadersWithRow(int row, const std::vector<std::vector<char>> &starts,
+                                const std::vector<std::vector<int>> &ends, const QStringList &fields)
+{
+    // Group headers do not stay alone at the foot of a page: when they and
+    // the row under them do not fit, the page ends before them.
+    double height = 0;
+    bool any = false;
+    for (int g = 0; g < int(fields.size()); ++g) {
+        if (!starts[size_t(g)][size_t(row)])
+            continue;
+        if (const ReportBand *header = tpl_.groupBand(BandKind::GroupHeader, fields[g])) {
+            height += measure(*header, Scope{row, row, ends[size_t(g)][size_t(row)], 0}).height;
+            any = true;
+        }
+    }
+    const ReportBand *masterBand = tpl_.master();
+    if (!any || !masterBand)
+        return;
+    height += measure(*masterBand, Scope{row, row, row, 1}).height;
+    if (y_ + height > footerTop_ + 0.001 && y_ > freshTop_) {
+        nextRow_ = row;
+        finishPage();
+        startPage();
+    }
 }
 
 void Layout::printRows()
@@ -420,6 +449,7 @@ void Layout::printRows()
     std::vector<int> groupStart(size_t(levels), 0);
     int line = 0;
     for (int i = 0; i < count && !stopped_; ++i) {
+        keepHeadersWithRow(i, starts, ends, fields);
         for (int g = 0; g < levels; ++g) {
             if (!starts[size_t(g)][size_t(i)])
                 continue;

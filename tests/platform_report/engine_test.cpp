@@ -172,6 +172,20 @@ TEST_F(EngineTest, PageRendersToAnImage)
     EXPECT_TRUE(report.pageImage(3).isNull());
 }
 
+TEST_F(EngineTest, GroupHeaderDoesNotStayAloneAtThePageFoot)
+{
+    fill();
+    report.loadFromText(R"(<report>
+  <title height="215"><text x="0" y="0" w="50" h="6">Başlık</text></title>
+  <groupheader field="TURU" height="10"><text x="0" y="0" w="50" h="6">[frDBDataSet1.TURU]</text></groupheader>
+  <master dataset="frDBDataSet1" height="50"><text x="0" y="0" w="50" h="6">[frDBDataSet1.SMADI]</text></master>
+</report>)");
+    report.prepare();
+    ASSERT_GE(report.preparedReport().pageCount(), 2);
+    EXPECT_EQ(pageTexts(0), QStringList{"Başlık"});
+    EXPECT_EQ(pageTexts(1).mid(0, 2), (QStringList{"Meyve", "Elma"}));
+}
+
 TEST_F(EngineTest, PrepareOpensAClosedDataSetAndReadsItAgain)
 {
     fill();

@@ -3,9 +3,13 @@
 #include "memoryreportdata.h"
 
 #include <QMap>
+#include <ostream>
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 // Widgets need an application object; gtest_main does not make one.
 void ensureApplication();
