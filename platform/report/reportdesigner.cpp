@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScrollArea>
@@ -244,6 +245,17 @@ bool ReportDesigner::writeTo(const QString &path)
     updateTitle();
     showMessage(QStringLiteral("Kaydedildi: %1").arg(path), false);
     return true;
+}
+
+void ReportDesigner::reject()
+{
+    if (modified_ &&
+        QMessageBox::question(this, QString(),
+                              QStringLiteral("Şablonda kaydedilmemiş değişiklikler var. "
+                                             "Kaydetmeden kapatılsın mı?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    QDialog::reject();
 }
 
 bool ReportDesigner::save()

@@ -41,6 +41,8 @@ public slots:
     // Writes the template back to its file and hands it to the component.
     bool save();
     bool saveAs();
+    // Asks before throwing away unsaved changes.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
