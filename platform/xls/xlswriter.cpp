@@ -128,8 +128,8 @@ void writeFont(ByteBuffer &b, bool bold)
 {
     const std::size_t r = b.beginRecord(biff::Font);
     b.u16(200);    // 10 pt in twips
-    b.u16(0);      // not italic, not struck out
-    b.u16(0x7FFF); // automatic colour
+    b.u16(bold ? 1 : 0); // older readers look at this bold flag, newer ones at the weight
+    b.u16(0x7FFF);       // automatic colour
     b.u16(bold ? 700 : 400);
     b.u16(0); // no super/subscript
     b.u8(0);  // no underline
@@ -609,7 +609,10 @@ void XlsWriter::State::writeWorkbook()
 
     check(stream.get(), gsf_output_close(stream.get()));
     check(GSF_OUTPUT(ole.get()), gsf_output_close(GSF_OUTPUT(ole.get())));
-    check(sink.get(), gsf_output_close(sink.get()));
+    // Closing the compound file closes its sink (and with it our FILE) as well.
+    if (!gsf_output_is_closed(sink.get()))
+        check(sink.get(), gsf_output_close(sink.get()));
+    check(sink.get(), gsf_output_error(sink.get()) == nullptr);
     if (!target->commit())
         fail(target->errorString());
 }
