@@ -18,12 +18,15 @@ enum RecordType : std::uint16_t {
     DefColWidth = 0x0055,
     ColInfo = 0x007D,
     BoundSheet = 0x0085,
+    DbCell = 0x00D7,
     Sst = 0x00FC,
     LabelSst = 0x00FD,
     ExtSst = 0x00FF,
     Xf = 0x00E0,
     Dimensions = 0x0200,
     Number = 0x0203,
+    Row = 0x0208,
+    Index = 0x020B,
     BoolErr = 0x0205,
     Window2 = 0x023E,
     Rk = 0x027E,
@@ -47,6 +50,7 @@ public:
     void u32(std::uint32_t v);
     void f64(double v);
     void zeros(std::size_t count) { data_.append(count, '\0'); }
+    void bytes(const std::string &raw) { data_ += raw; }
     // Characters of text, as Latin-1 bytes or UTF-16LE code units.
     void chars(const QString &text, qsizetype from, qsizetype count, bool wide);
 

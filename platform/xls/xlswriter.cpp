@@ -45,6 +45,10 @@ constexpr std::uint16_t formatFirstCustom = 166;
 constexpr std::uint16_t fontBold = 5; // font index 4 does not exist in BIFF
 
 constexpr std::size_t flushThreshold = 1 << 16;
+// Rows are grouped in blocks of 32: the block's ROW records, its cells, then a
+// DBCELL that lets a reader jump to each row; the sheet's INDEX lists the DBCELLs.
+constexpr std::uint32_t rowsPerBlock = 32;
+constexpr std::size_t rowRecordSize = 20;
 constexpr int maxSheetName = 31;
 
 // Serial day numbers count from 30.12.1899; the spreadsheet's phantom 29.02.1900
@@ -175,6 +179,19 @@ struct Sheet {
     qint64 cellsFrom = 0;
     qint64 cellsTo = 0;
     std::uint32_t rows = 0;
+    std::uint32_t firstUsedRow = 0;
+    std::uint32_t endUsedRow = 0; // last row with a cell + 1; 0 while none has
+    int firstUsedColumn = XlsWriter::maxColumns;
+    int endUsedColumn = 0;
+    std::vector<qint64> dbCells;  // positions in the cell spool
+};
+
+// A row of the current block that has cells, and where they start in the block.
+struct RowSpan {
+    std::uint16_t row;
+    std::uint16_t firstColumn;
+    std::uint16_t endColumn;
+    std::size_t from;
 };
 
 } // namespace
@@ -184,7 +201,12 @@ struct XlsWriter::State {
     std::unique_ptr<QSaveFile> target;
     std::unique_ptr<biff::SpoolFile> cells;
     std::unique_ptr<biff::SharedStrings> strings;
-    ByteBuffer pending;
+    ByteBuffer pending;   // finished row blocks on their way to the spool
+    ByteBuffer block;     // cell records of the block being filled
+    std::vector<RowSpan> blockRows;
+    int rowFirstColumn = -1; // of the row being filled; -1 while it has no cell
+    int rowEndColumn = 0;
+    std::size_t rowFrom = 0;
     std::vector<XlsColumn> columns;
     std::vector<std::uint16_t> numberXf;
     std::vector<int> decimals;
@@ -204,11 +226,49 @@ struct XlsWriter::State {
         pending.clear();
     }
 
+    void flushBlock()
+    {
+        if (blockRows.empty())
+            return;
+        const qint64 firstRowAt = cells->size() + static_cast<qint64>(pending.size());
+        for (const RowSpan &r : blockRows) {
+            const std::size_t at = pending.beginRecord(biff::Row);
+            pending.u16(r.row);
+            pending.u16(r.firstColumn);
+            pending.u16(r.endColumn);
+            pending.u16(0x00FF); // default height
+            pending.u16(0);
+            pending.u16(0);
+            pending.u32(0x000F0100);
+            pending.endRecord(at);
+        }
+        pending.bytes(block.data());
+        const qint64 dbCellAt = cells->size() + static_cast<qint64>(pending.size());
+        const std::size_t at = pending.beginRecord(biff::DbCell);
+        pending.u32(static_cast<std::uint32_t>(dbCellAt - firstRowAt));
+        // First: from the second ROW record to the first cell; then row to row.
+        pending.u16(static_cast<std::uint16_t>(rowRecordSize * (blockRows.size() - 1)));
+        for (std::size_t i = 1; i < blockRows.size(); ++i)
+            pending.u16(static_cast<std::uint16_t>(blockRows[i].from - blockRows[i - 1].from));
+        pending.endRecord(at);
+        sheets.back().dbCells.push_back(dbCellAt);
+        block.clear();
+        blockRows.clear();
+        if (pending.size() >= flushThreshold)
+            flushPending();
+    }
+
+    void closeSheet()
+    {
+        flushBlock();
+        flushPending();
+        sheets.back().cellsTo = cells->size();
+    }
+
     void startSheet()
     {
         if (!sheets.empty()) {
-            flushPending();
-            sheets.back().cellsTo = cells->size();
+            closeSheet();
         }
         const int n = static_cast<int>(sheets.size()) + 1;
         QString name = sheetName;
@@ -216,7 +276,10 @@ struct XlsWriter::State {
             const QString suffix = QStringLiteral(" (%1)").arg(n);
             name = sheetName.left(maxSheetName - suffix.size()) + suffix;
         }
-        sheets.push_back({name, cells->size(), cells->size(), 0});
+        Sheet sheet;
+        sheet.name = name;
+        sheet.cellsFrom = sheet.cellsTo = cells->size();
+        sheets.push_back(std::move(sheet));
         row = 0;
         if (!header.isEmpty())
             writeHeader();
@@ -231,19 +294,37 @@ struct XlsWriter::State {
 
     void endRow()
     {
+        if (rowFirstColumn >= 0) {
+            blockRows.push_back({static_cast<std::uint16_t>(row),
+                                 static_cast<std::uint16_t>(rowFirstColumn),
+                                 static_cast<std::uint16_t>(rowEndColumn), rowFrom});
+            Sheet &sheet = sheets.back();
+            if (sheet.endUsedRow == 0)
+                sheet.firstUsedRow = row;
+            sheet.endUsedRow = row + 1;
+            sheet.firstUsedColumn = std::min(sheet.firstUsedColumn, rowFirstColumn);
+            sheet.endUsedColumn = std::max(sheet.endUsedColumn, rowEndColumn);
+        }
+        rowFirstColumn = -1;
+        rowEndColumn = 0;
         ++row;
         sheets.back().rows = row;
-        if (pending.size() >= flushThreshold)
-            flushPending();
+        if (row % rowsPerBlock == 0)
+            flushBlock();
     }
 
     void cellHeader(std::uint16_t type, int column, std::uint16_t xf)
     {
-        pending.u16(type);
-        pending.u16(type == biff::Number ? 14 : type == biff::BoolErr ? 8 : 10);
-        pending.u16(static_cast<std::uint16_t>(row));
-        pending.u16(static_cast<std::uint16_t>(column));
-        pending.u16(xf);
+        if (rowFirstColumn < 0) {
+            rowFirstColumn = column;
+            rowFrom = block.size();
+        }
+        rowEndColumn = column + 1;
+        block.u16(type);
+        block.u16(type == biff::Number ? 14 : type == biff::BoolErr ? 8 : 10);
+        block.u16(static_cast<std::uint16_t>(row));
+        block.u16(static_cast<std::uint16_t>(column));
+        block.u16(xf);
     }
 
     void widen(int column, int width)
@@ -264,7 +345,7 @@ struct XlsWriter::State {
                      .arg(text.size()));
         const std::uint32_t index = strings->add(text);
         cellHeader(biff::LabelSst, column, xf);
-        pending.u32(index);
+        block.u32(index);
         widen(column, width);
     }
 
@@ -281,10 +362,10 @@ struct XlsWriter::State {
         }
         if (const auto rk = rkValue(v)) {
             cellHeader(biff::Rk, column, xf);
-            pending.u32(*rk);
+            block.u32(*rk);
         } else {
             cellHeader(biff::Number, column, xf);
-            pending.f64(v);
+            block.f64(v);
         }
         widen(column, width);
     }
@@ -340,8 +421,8 @@ struct XlsWriter::State {
         }
         case QMetaType::Bool:
             cellHeader(biff::BoolErr, column, xfGeneral);
-            pending.u8(v.toBool() ? 1 : 0);
-            pending.u8(0); // a boolean, not an error code
+            block.u8(v.toBool() ? 1 : 0);
+            block.u8(0); // a boolean, not an error code
             widen(column, 5);
             return;
         default:
@@ -350,7 +431,7 @@ struct XlsWriter::State {
     }
 
     ByteBuffer globals(std::vector<std::size_t> &sheetOffsetAt) const;
-    ByteBuffer sheetHeader(const Sheet &sheet) const;
+    ByteBuffer sheetHeader(const Sheet &sheet, qint64 sheetAt) const;
     static ByteBuffer sheetFooter(bool first);
     void writeWorkbook();
 };
@@ -420,8 +501,7 @@ void XlsWriter::addRow(const QVariantList &cells)
 void XlsWriter::finish()
 {
     State &s = state();
-    s.flushPending();
-    s.sheets.back().cellsTo = s.cells->size();
+    s.closeSheet();
     s.strings->close();
     s.writeWorkbook();
     d_.reset();
@@ -496,12 +576,29 @@ ByteBuffer XlsWriter::State::globals(std::vector<std::size_t> &sheetOffsetAt) co
     return b;
 }
 
-ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet) const
+ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet, qint64 sheetAt) const
 {
+    const std::size_t bofSize = 20;
+    const std::size_t indexSize = 20 + 4 * sheet.dbCells.size();
+    const std::size_t size = bofSize + indexSize + 6 + 16 * columns.size() + 18;
+    const auto at = [&](qint64 spooled) {
+        return static_cast<std::uint32_t>(sheetAt + static_cast<qint64>(size) + spooled -
+                                          sheet.cellsFrom);
+    };
+
     ByteBuffer b;
     writeBof(b, 0x0010);
 
-    std::size_t r = b.beginRecord(biff::DefColWidth);
+    std::size_t r = b.beginRecord(biff::Index);
+    b.u32(0);
+    b.u32(sheet.firstUsedRow);
+    b.u32(sheet.endUsedRow);
+    b.u32(static_cast<std::uint32_t>(sheetAt + bofSize + indexSize)); // DEFCOLWIDTH
+    for (const qint64 dbCell : sheet.dbCells)
+        b.u32(at(dbCell));
+    b.endRecord(r);
+
+    r = b.beginRecord(biff::DefColWidth);
     b.u16(8);
     b.endRecord(r);
 
@@ -520,12 +617,15 @@ ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet) const
     }
 
     r = b.beginRecord(biff::Dimensions);
-    b.u32(0);
-    b.u32(sheet.rows);
-    b.u16(0);
-    b.u16(sheet.rows > 0 ? static_cast<std::uint16_t>(columns.size()) : 0);
+    const bool used = sheet.endUsedRow > 0;
+    b.u32(sheet.firstUsedRow);
+    b.u32(sheet.endUsedRow);
+    b.u16(static_cast<std::uint16_t>(used ? sheet.firstUsedColumn : 0));
+    b.u16(static_cast<std::uint16_t>(sheet.endUsedColumn));
     b.u16(0);
     b.endRecord(r);
+    if (b.size() != size)
+        throw std::logic_error("sheet header size mismatch");
     return b;
 }
 
@@ -564,7 +664,7 @@ void XlsWriter::State::writeWorkbook()
         if (position > 0xFFFFFFFFll)
             fail(QStringLiteral("çalışma kitabı 4 GB sınırını aşıyor"));
         head.patchU32(sheetOffsetAt[i], static_cast<std::uint32_t>(position));
-        headers.push_back(sheetHeader(sheets[i]));
+        headers.push_back(sheetHeader(sheets[i], position));
         position += static_cast<qint64>(headers.back().size()) +
                     (sheets[i].cellsTo - sheets[i].cellsFrom) + static_cast<qint64>(footerSize);
     }

@@ -160,6 +160,90 @@ json.dump({"dsst": dsst, "marks": marks}, sys.stdout)
     }
 }
 
+// ROW records, DBCELL and INDEX let a reader jump to a row without parsing the
+// cells before it; every pointer must land on the record it names. Empty rows
+// and rows with one cell vary the block layout.
+TEST(XlsWriter, RowBlocksAreIndexed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bloklar.xls"));
+    XlsWriter w;
+    w.begin(path, QStringLiteral("Sayfa1"), {{}, {}, {}, {}});
+    w.addHeader({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                 QStringLiteral("D")});
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 7 == 3)
+            w.addRow({});
+        else if (i % 5 == 1)
+            w.addRow({QVariant(), QVariant(), i});
+        else
+            w.addRow({QStringLiteral("s%1").arg(i), i * 1.5, QDate(2024, 1, 1), true});
+    }
+    w.addRow({}); // trailing empty rows hold no cells
+    w.finish();
+
+    static const char check[] = R"(
+import json, struct, sys
+from xlrd import compdoc
+data = compdoc.CompDoc(open(sys.argv[1], 'rb').read()).get_named_stream('Workbook')
+def rec(pos):
+    return struct.unpack_from('<HH', data, pos)
+pos, sheets = 0, []
+while True:
+    t, n = rec(pos)
+    if t == 0x0085: sheets.append(struct.unpack_from('<I', data, pos + 4)[0])
+    if t == 0x000A: break
+    pos += 4 + n
+errors = []
+CELLS = (0x00FD, 0x0203, 0x027E, 0x0205)
+for start in sheets:
+    pos, types, index, dbcells, rows, cells = start, {}, None, [], {}, 0
+    while True:
+        t, n = rec(pos)
+        types[pos] = t
+        if t == 0x020B: index = (pos, n)
+        if t == 0x00D7: dbcells.append(pos)
+        if t == 0x0208:
+            rw, c0, c1 = struct.unpack_from('<HHH', data, pos + 4)
+            rows[rw] = (c0, c1)
+        if t in CELLS:
+            cells += 1
+            rw, col = struct.unpack_from('<HH', data, pos + 4)
+            if rw not in rows or not rows[rw][0] <= col < rows[rw][1]:
+                errors.append('cell %d,%d outside its ROW record' % (rw, col))
+        if t == 0x000A: break
+        pos += 4 + n
+    ipos, n = index
+    rw_mic, rw_mac, ib_xf = struct.unpack_from('<III', data, ipos + 8)
+    pointers = struct.unpack_from('<%dI' % ((n - 16) // 4), data, ipos + 20)
+    if types.get(ib_xf) != 0x0055: errors.append('INDEX misses DEFCOLWIDTH')
+    if list(pointers) != dbcells: errors.append('INDEX does not list the DBCELLs')
+    if (rw_mic, rw_mac) != (min(rows), max(rows) + 1): errors.append('INDEX row range')
+    for db in dbcells:
+        t, n = rec(db)
+        first_row = db - struct.unpack_from('<I', data, db + 4)[0]
+        offsets = struct.unpack_from('<%dH' % ((n - 4) // 2), data, db + 8)
+        if types.get(first_row) != 0x0208: errors.append('DBCELL misses its first ROW'); continue
+        cell = first_row + 20
+        for i, off in enumerate(offsets):
+            row_rec = first_row + 20 * i
+            cell += off
+            rw, c0 = struct.unpack_from('<HH', data, row_rec + 4)
+            if types.get(row_rec) != 0x0208 or types.get(cell) not in CELLS or \
+               struct.unpack_from('<HH', data, cell + 4) != (rw, c0):
+                errors.append('DBCELL at %d, row %d' % (db, i))
+    errors.append(cells)
+json.dump(errors, sys.stdout)
+)";
+    const QJsonArray result = runPython(check, {path}).array();
+    ASSERT_EQ(result.size(), 1) << QJsonDocument(result).toJson().toStdString();
+    // Header 4, full rows 4 cells, one-cell rows 1, empty rows none.
+    int expectedCells = 4;
+    for (int i = 0; i < 3000; ++i)
+        expectedCells += i % 7 == 3 ? 0 : i % 5 == 1 ? 1 : 4;
+    EXPECT_EQ(result.at(0).toInt(), expectedCells);
+}
+
 // 100,000 rows pass the 65,536 rows of a sheet: the rest continues on a second
 // sheet under the same header. The unique texts also overflow the duplicate lookup.
 TEST(XlsWriter, HundredThousandRowsReadBack)
