@@ -18,8 +18,7 @@
 
 namespace {
 
-long peakResidentKb()
-{
+long peakResidentKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
@@ -32,19 +31,16 @@ public:
     explicit GeneratedTable(int rows) : rows_(rows) {}
 
     int columnCount() const override { return 10; }
-    QString caption(int c) const override
-    {
+    QString caption(int c) const override {
         static const std::array<const char *, 10> captions = {
-            "Fatura No", "Komisyoncu", "Ürün", "Tarih", "Miktar",
+            "Fatura No", "Komisyoncu", "Ürün", "Tarih",    "Miktar",
             "Fiyat",     "Tutar",      "Adet", "Açıklama", "Oran"};
         return QString::fromUtf8(captions[c]);
     }
-    Kind kind(int c) const override
-    {
+    Kind kind(int c) const override {
         return c < 3 || c == 8 ? Kind::Text : c == 3 ? Kind::Date : Kind::Number;
     }
-    QString displayFormat(int c) const override
-    {
+    QString displayFormat(int c) const override {
         switch (c) {
         case 4:
         case 5:
@@ -62,16 +58,15 @@ public:
     void next() const override { ++at_; }
     bool atEnd() const override { return at_ >= rows_; }
 
-    QVariant value(int c) const override
-    {
+    QVariant value(int c) const override {
         static const QStringList agents = {
-            QStringLiteral("Öztürk Ticaret"), QStringLiteral("Çağlar Gıda"),
-            QStringLiteral("Şahin Kardeşler"), QStringLiteral("Işık Sebze"),
+            QStringLiteral("Öztürk Ticaret"),   QStringLiteral("Çağlar Gıda"),
+            QStringLiteral("Şahin Kardeşler"),  QStringLiteral("Işık Sebze"),
             QStringLiteral("Güneş Meyvecilik"), QStringLiteral("İğdır Komisyon")};
-        static const QStringList products = {
-            QStringLiteral("Domates"), QStringLiteral("Salatalık"), QStringLiteral("Biber"),
-            QStringLiteral("Üzüm"), QStringLiteral("Kayısı"), QStringLiteral("Ispanak"),
-            QStringLiteral("Şeftali"), QStringLiteral("Çilek")};
+        static const QStringList products = {QStringLiteral("Domates"), QStringLiteral("Salatalık"),
+                                             QStringLiteral("Biber"),   QStringLiteral("Üzüm"),
+                                             QStringLiteral("Kayısı"),  QStringLiteral("Ispanak"),
+                                             QStringLiteral("Şeftali"), QStringLiteral("Çilek")};
         const int i = at_;
         const double amount = 10 + (i % 997) * 0.37;
         const double price = 1.25 + (i % 100) * 0.05;
@@ -98,8 +93,7 @@ public:
             return (i % 1000) / 10000.0;
         }
     }
-    QString displayText(int c) const override
-    {
+    QString displayText(int c) const override {
         const QVariant v = value(c);
         if (v.typeId() == QMetaType::QDate)
             return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
@@ -113,8 +107,7 @@ private:
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int rows = args.size() > 1 ? args.at(1).toInt() : 100000;
@@ -135,9 +128,8 @@ int main(int argc, char **argv)
     }
     const qint64 ms = timer.elapsed();
     std::printf("%d rows x %d columns -> %s: %lld ms, %.1f MB file\n", rows, table.columnCount(),
-                qPrintable(word), static_cast<long long>(ms),
-                QFileInfo(path).size() / 1048576.0);
-    std::printf("peak resident memory: %.1f MB (%.1f MB before the export)\n", peakResidentKb() / 1024.0,
-                before / 1024.0);
+                qPrintable(word), static_cast<long long>(ms), QFileInfo(path).size() / 1048576.0);
+    std::printf("peak resident memory: %.1f MB (%.1f MB before the export)\n",
+                peakResidentKb() / 1024.0, before / 1024.0);
     return 0;
 }

@@ -6,12 +6,13 @@ namespace hal {
 
 namespace {
 
-bool isDigitPlaceholder(QChar c) { return c == u'0' || c == u'#'; }
+bool isDigitPlaceholder(QChar c) {
+    return c == u'0' || c == u'#';
+}
 
 // Integer part with grouping: the required digits stay '0', the rest become '#',
 // and at least one full group is shown so the separator can appear ("#,##0").
-QString groupedIntegerPart(const QString &digits)
-{
+QString groupedIntegerPart(const QString &digits) {
     const qsizetype zeros = digits.count(u'0');
     const qsizetype positions = std::max<qsizetype>(4, digits.size());
     QString out;
@@ -23,8 +24,7 @@ QString groupedIntegerPart(const QString &digits)
     return out;
 }
 
-QString convertNumber(const QString &pattern)
-{
+QString convertNumber(const QString &pattern) {
     const bool grouped = pattern.contains(u',');
     QString plain = pattern;
     plain.remove(u',');
@@ -38,8 +38,7 @@ QString convertNumber(const QString &pattern)
     return integer + fraction;
 }
 
-QString convertSection(const QString &section)
-{
+QString convertSection(const QString &section) {
     QString out;
     qsizetype i = 0;
     while (i < section.size()) {
@@ -67,8 +66,7 @@ QString convertSection(const QString &section)
 
 } // namespace
 
-QString spreadsheetNumberFormat(const QString &gridFormat)
-{
+QString spreadsheetNumberFormat(const QString &gridFormat) {
     const QString trimmed = gridFormat.trimmed();
     if (trimmed.isEmpty())
         return {};
@@ -78,8 +76,7 @@ QString spreadsheetNumberFormat(const QString &gridFormat)
     return sections.join(u';');
 }
 
-int decimalPlaces(const QString &spreadsheetFormat)
-{
+int decimalPlaces(const QString &spreadsheetFormat) {
     if (spreadsheetFormat.isEmpty())
         return -1;
     const QString first = spreadsheetFormat.section(u';', 0, 0);

@@ -11,22 +11,19 @@ constexpr qsizetype maxKnownLength = 255;
 // EXTSST keeps at most this many buckets; more strings make the buckets larger.
 constexpr std::size_t maxBuckets = 128;
 
-void putU16(std::string &s, std::uint16_t v)
-{
+void putU16(std::string &s, std::uint16_t v) {
     s.push_back(static_cast<char>(v & 0xFF));
     s.push_back(static_cast<char>(v >> 8));
 }
 
 } // namespace
 
-SharedStrings::SharedStrings(const QString &targetName) : spool_(targetName)
-{
+SharedStrings::SharedStrings(const QString &targetName) : spool_(targetName) {
     record_.reserve(maxRecordData);
     record_.append(8, '\0'); // total and unique counts, filled in by close()
 }
 
-std::uint32_t SharedStrings::add(const QString &text)
-{
+std::uint32_t SharedStrings::add(const QString &text) {
     ++total_;
     const auto found = known_.constFind(text);
     if (found != known_.constEnd())
@@ -38,8 +35,7 @@ std::uint32_t SharedStrings::add(const QString &text)
     return index;
 }
 
-void SharedStrings::appendNew(const QString &text)
-{
+void SharedStrings::appendNew(const QString &text) {
     const bool wide = !fitsLatin1(text);
     const std::size_t charSize = wide ? 2 : 1;
     // The 3-byte string header and its first character stay in one record.
@@ -82,14 +78,12 @@ void SharedStrings::appendNew(const QString &text)
     }
 }
 
-void SharedStrings::startContinue()
-{
+void SharedStrings::startContinue() {
     flushRecord();
     recordType_ = Continue;
 }
 
-void SharedStrings::flushRecord()
-{
+void SharedStrings::flushRecord() {
     std::string header;
     putU16(header, recordType_);
     putU16(header, static_cast<std::uint16_t>(record_.size()));
@@ -98,8 +92,7 @@ void SharedStrings::flushRecord()
     record_.clear();
 }
 
-void SharedStrings::close()
-{
+void SharedStrings::close() {
     const bool firstStillOpen = recordType_ == Sst;
     if (firstStillOpen) {
         ByteBuffer counts;
@@ -116,8 +109,7 @@ void SharedStrings::close()
     }
 }
 
-void SharedStrings::appendExtSst(ByteBuffer &out, std::uint32_t sstPosition) const
-{
+void SharedStrings::appendExtSst(ByteBuffer &out, std::uint32_t sstPosition) const {
     const std::size_t start = out.beginRecord(ExtSst);
     out.u16(static_cast<std::uint16_t>(bucketSize_));
     for (const Bucket &b : buckets_) {

@@ -9,14 +9,12 @@
 namespace hal::biff {
 
 SpoolFile::SpoolFile(const QString &targetName)
-    : targetName_(targetName), file_(QDir::tempPath() + QStringLiteral("/halfatura-xls-XXXXXX"))
-{
+    : targetName_(targetName), file_(QDir::tempPath() + QStringLiteral("/halfatura-xls-XXXXXX")) {
     if (!file_.open())
         fail();
 }
 
-void SpoolFile::write(const char *data, qint64 size)
-{
+void SpoolFile::write(const char *data, qint64 size) {
     if (size == 0)
         return;
     if (file_.write(data, size) != size)
@@ -24,14 +22,12 @@ void SpoolFile::write(const char *data, qint64 size)
     size_ += size;
 }
 
-void SpoolFile::patch(qint64 at, const char *data, qint64 size)
-{
+void SpoolFile::patch(qint64 at, const char *data, qint64 size) {
     if (!file_.seek(at) || file_.write(data, size) != size || !file_.seek(size_))
         fail();
 }
 
-void SpoolFile::copyTo(qint64 from, qint64 to, const Sink &sink)
-{
+void SpoolFile::copyTo(qint64 from, qint64 to, const Sink &sink) {
     if (!file_.flush() || !file_.seek(from))
         fail();
     std::vector<char> chunk(1 << 18);
@@ -47,8 +43,7 @@ void SpoolFile::copyTo(qint64 from, qint64 to, const Sink &sink)
         fail();
 }
 
-void SpoolFile::fail() const
-{
+void SpoolFile::fail() const {
     throw ExportError(targetName_,
                       QStringLiteral("geçici dosya (%1) yazılamadı: %2")
                           .arg(QDir::toNativeSeparators(QDir::tempPath()), file_.errorString()));

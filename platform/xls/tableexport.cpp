@@ -18,8 +18,7 @@ namespace {
 
 using Kind = TableSource::Kind;
 
-int textWidth(const QString &text)
-{
+int textWidth(const QString &text) {
     int width = 0;
     for (const QChar c : text)
         width += c.isLowSurrogate() ? 0 : 1;
@@ -31,24 +30,21 @@ class TextFile {
 public:
     explicit TextFile(const QString &path) : file_(path) { openTarget(file_); }
 
-    TextFile &operator<<(QStringView text)
-    {
+    TextFile &operator<<(QStringView text) {
         pending_ += text;
         if (pending_.size() >= (1 << 15))
             flush();
         return *this;
     }
 
-    void commit()
-    {
+    void commit() {
         flush();
         if (!file_.commit())
             throw ExportError(file_.fileName(), file_.errorString());
     }
 
 private:
-    void flush()
-    {
+    void flush() {
         const QByteArray bytes = pending_.toUtf8();
         if (file_.write(bytes) != bytes.size())
             throw ExportError(file_.fileName(), file_.errorString());
@@ -59,24 +55,34 @@ private:
     QString pending_;
 };
 
+// A row of the text form is one line: line breaks and tabs in a cell become spaces.
+QString oneLine(QString text) {
+    for (QChar &c : text) {
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            c = u' ';
+    }
+    return text;
+}
+
 // Plain text for any editor. UTF-8 rather than the database's WIN1254: a cell
 // may hold characters outside that code page, and UTF-8 keeps every Turkish
 // letter intact for readers on any system. Each cell is "|" and its text padded
-// to the column's longest text plus two spaces; rows end in CR LF.
-void exportText(const TableSource &source, const QString &path)
-{
+// to the column's longest text plus two spaces; rows end in CR LF. The walk
+// runs twice, first to measure the columns, so nothing is held in memory.
+void exportText(const TableSource &source, const QString &path) {
     const int columns = source.columnCount();
     std::vector<int> widths(columns);
     for (int c = 0; c < columns; ++c)
-        widths[c] = textWidth(source.caption(c));
+        widths[c] = textWidth(oneLine(source.caption(c)));
     for (source.first(); !source.atEnd(); source.next()) {
         for (int c = 0; c < columns; ++c)
-            widths[c] = std::max(widths[c], textWidth(source.displayText(c)));
+            widths[c] = std::max(widths[c], textWidth(oneLine(source.displayText(c))));
     }
 
     TextFile out(path);
     const auto cell = [&](int c, const QString &text) {
-        out << u"|" << text << QString(widths[c] - textWidth(text) + 2, u' ');
+        const QString line = oneLine(text);
+        out << u"|" << line << QString(widths[c] - textWidth(line) + 2, u' ');
     };
     for (int c = 0; c < columns; ++c)
         cell(c, source.caption(c));
@@ -89,8 +95,7 @@ void exportText(const TableSource &source, const QString &path)
     out.commit();
 }
 
-void exportHtml(const TableSource &source, const QString &path)
-{
+void exportHtml(const TableSource &source, const QString &path) {
     const int columns = source.columnCount();
     TextFile out(path);
     out << u"<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>"
@@ -119,23 +124,21 @@ void exportHtml(const TableSource &source, const QString &path)
 }
 
 // XML 1.0 cannot carry most control characters, not even escaped.
-QString xmlSafe(QString text)
-{
+QString xmlSafe(QString text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
         const bool control = c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
-        const bool lone = QChar::isHighSurrogate(c)
-                              ? i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate()
-                              : QChar::isLowSurrogate(c) &&
-                                    (i == 0 || !text.at(i - 1).isHighSurrogate());
+        const bool lone =
+            QChar::isHighSurrogate(c)
+                ? i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate()
+                : QChar::isLowSurrogate(c) && (i == 0 || !text.at(i - 1).isHighSurrogate());
         if (control || lone || c == 0xFFFE || c == 0xFFFF)
             text[i] = QChar::ReplacementCharacter;
     }
     return text;
 }
 
-void exportXml(const TableSource &source, const QString &path)
-{
+void exportXml(const TableSource &source, const QString &path) {
     const int columns = source.columnCount();
     QStringList captions;
     for (int c = 0; c < columns; ++c)
@@ -164,8 +167,7 @@ void exportXml(const TableSource &source, const QString &path)
         throw ExportError(path, file.errorString());
 }
 
-bool isNumeric(const QVariant &v)
-{
+bool isNumeric(const QVariant &v) {
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -185,8 +187,7 @@ bool isNumeric(const QVariant &v)
 
 // What the workbook gets for a cell: numbers and dates as such where the value
 // is one, otherwise the text the grid shows.
-QVariant workbookValue(const TableSource &source, int column, Kind kind)
-{
+QVariant workbookValue(const TableSource &source, int column, Kind kind) {
     const QVariant value = source.value(column);
     if (value.isNull())
         return {};
@@ -205,8 +206,7 @@ QVariant workbookValue(const TableSource &source, int column, Kind kind)
     return source.displayText(column);
 }
 
-void exportWorkbook(const TableSource &source, const QString &path)
-{
+void exportWorkbook(const TableSource &source, const QString &path) {
     const int columns = source.columnCount();
     std::vector<XlsColumn> layout;
     std::vector<Kind> kinds;
@@ -236,8 +236,7 @@ void exportWorkbook(const TableSource &source, const QString &path)
 
 } // namespace
 
-bool exportTable(const TableSource &source, const QString &path, const QString &word)
-{
+bool exportTable(const TableSource &source, const QString &path, const QString &word) {
     const QString w = word.toLower();
     if (w == u"xls")
         exportWorkbook(source, path);

@@ -56,12 +56,13 @@ constexpr int maxSheetName = 31;
 const QDate serialEpoch(1899, 12, 30);
 const QDate firstSerialDate(1900, 3, 1);
 
-QString dateText(const QDate &d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
+QString dateText(const QDate &d) {
+    return d.toString(QStringLiteral("dd.MM.yyyy"));
+}
 
 // RK packs many numbers into 30 bits: small integers, integers/100 and doubles
 // whose low 34 bits are zero. The decoded value must equal v exactly.
-std::optional<std::uint32_t> rkValue(double v)
-{
+std::optional<std::uint32_t> rkValue(double v) {
     constexpr double limit = 536870912.0; // 2^29
     if (v == std::floor(v) && v >= -limit && v < limit)
         return (static_cast<std::uint32_t>(static_cast<std::int32_t>(v)) << 2) | 2u;
@@ -78,44 +79,41 @@ std::optional<std::uint32_t> rkValue(double v)
     return std::nullopt;
 }
 
-int integerDigits(double v)
-{
+int integerDigits(double v) {
     const double a = std::fabs(v);
     return a < 10.0 ? 1 : static_cast<int>(std::floor(std::log10(a))) + 1;
 }
 
 // Characters a number takes on screen in a format with the given decimals.
-int numberWidth(double v, int decimals)
-{
+int numberWidth(double v, int decimals) {
     const int digits = std::min(integerDigits(v), 20);
     const int shownDecimals = decimals < 0 ? (v == std::floor(v) ? 0 : 10) : decimals;
     return digits + (digits - 1) / 3 + (shownDecimals > 0 ? shownDecimals + 1 : 0) + (v < 0);
 }
 
-int textWidth(const QString &text)
-{
+int textWidth(const QString &text) {
     int width = 0;
     for (const QChar c : text)
         width += c.isLowSurrogate() ? 0 : 1;
     return width;
 }
 
-QString cleanSheetName(const QString &name)
-{
+QString cleanSheetName(const QString &name) {
     QString out = name.trimmed();
     for (QChar &c : out) {
         if (QStringLiteral("[]:*?/\\").contains(c) || c.unicode() < 0x20)
             c = u'_';
     }
+    out = out.left(maxSheetName);
+    // A sheet name may neither start nor end with an apostrophe.
     while (out.startsWith(u'\''))
         out.remove(0, 1);
-    if (out.isEmpty())
-        out = QStringLiteral("Sayfa1");
-    return out.left(maxSheetName);
+    while (out.endsWith(u'\''))
+        out.chop(1);
+    return out.isEmpty() ? QStringLiteral("Sayfa1") : out;
 }
 
-void writeBof(ByteBuffer &b, std::uint16_t kind)
-{
+void writeBof(ByteBuffer &b, std::uint16_t kind) {
     const std::size_t r = b.beginRecord(biff::Bof);
     b.u16(0x0600); // BIFF8
     b.u16(kind);
@@ -126,12 +124,13 @@ void writeBof(ByteBuffer &b, std::uint16_t kind)
     b.endRecord(r);
 }
 
-void writeEof(ByteBuffer &b) { b.endRecord(b.beginRecord(biff::Eof)); }
+void writeEof(ByteBuffer &b) {
+    b.endRecord(b.beginRecord(biff::Eof));
+}
 
-void writeFont(ByteBuffer &b, bool bold)
-{
+void writeFont(ByteBuffer &b, bool bold) {
     const std::size_t r = b.beginRecord(biff::Font);
-    b.u16(200);    // 10 pt in twips
+    b.u16(200);          // 10 pt in twips
     b.u16(bold ? 1 : 0); // older readers look at this bold flag, newer ones at the weight
     b.u16(0x7FFF);       // automatic colour
     b.u16(bold ? 700 : 400);
@@ -144,8 +143,7 @@ void writeFont(ByteBuffer &b, bool bold)
     b.endRecord(r);
 }
 
-void writeFormat(ByteBuffer &b, std::uint16_t index, const QString &format)
-{
+void writeFormat(ByteBuffer &b, std::uint16_t index, const QString &format) {
     const std::size_t r = b.beginRecord(biff::Format);
     b.u16(index);
     b.longString(format);
@@ -153,8 +151,7 @@ void writeFormat(ByteBuffer &b, std::uint16_t index, const QString &format)
 }
 
 void writeXf(ByteBuffer &b, std::uint16_t font, std::uint16_t format, bool style,
-             std::uint8_t usedAttributes)
-{
+             std::uint8_t usedAttributes) {
     const std::size_t r = b.beginRecord(biff::Xf);
     b.u16(font);
     b.u16(format);
@@ -183,7 +180,7 @@ struct Sheet {
     std::uint32_t endUsedRow = 0; // last row with a cell + 1; 0 while none has
     int firstUsedColumn = XlsWriter::maxColumns;
     int endUsedColumn = 0;
-    std::vector<qint64> dbCells;  // positions in the cell spool
+    std::vector<qint64> dbCells; // positions in the cell spool
 };
 
 // A row of the current block that has cells, and where they start in the block.
@@ -201,8 +198,8 @@ struct XlsWriter::State {
     std::unique_ptr<QSaveFile> target;
     std::unique_ptr<biff::SpoolFile> cells;
     std::unique_ptr<biff::SharedStrings> strings;
-    ByteBuffer pending;   // finished row blocks on their way to the spool
-    ByteBuffer block;     // cell records of the block being filled
+    ByteBuffer pending; // finished row blocks on their way to the spool
+    ByteBuffer block;   // cell records of the block being filled
     std::vector<RowSpan> blockRows;
     int rowFirstColumn = -1; // of the row being filled; -1 while it has no cell
     int rowEndColumn = 0;
@@ -220,14 +217,12 @@ struct XlsWriter::State {
 
     [[noreturn]] void fail(const QString &reason) const { throw ExportError(path, reason); }
 
-    void flushPending()
-    {
+    void flushPending() {
         cells->write(pending.data());
         pending.clear();
     }
 
-    void flushBlock()
-    {
+    void flushBlock() {
         if (blockRows.empty())
             return;
         const qint64 firstRowAt = cells->size() + static_cast<qint64>(pending.size());
@@ -258,18 +253,15 @@ struct XlsWriter::State {
             flushPending();
     }
 
-    void closeSheet()
-    {
+    void closeSheet() {
         flushBlock();
         flushPending();
         sheets.back().cellsTo = cells->size();
     }
 
-    void startSheet()
-    {
-        if (!sheets.empty()) {
+    void startSheet() {
+        if (!sheets.empty())
             closeSheet();
-        }
         const int n = static_cast<int>(sheets.size()) + 1;
         QString name = sheetName;
         if (n > 1) {
@@ -285,15 +277,13 @@ struct XlsWriter::State {
             writeHeader();
     }
 
-    void writeHeader()
-    {
+    void writeHeader() {
         for (int c = 0; c < header.size(); ++c)
             putText(c, header.at(c), xfHeader, textWidth(header.at(c)) + 1);
         endRow();
     }
 
-    void endRow()
-    {
+    void endRow() {
         if (rowFirstColumn >= 0) {
             blockRows.push_back({static_cast<std::uint16_t>(row),
                                  static_cast<std::uint16_t>(rowFirstColumn),
@@ -313,8 +303,7 @@ struct XlsWriter::State {
             flushBlock();
     }
 
-    void cellHeader(std::uint16_t type, int column, std::uint16_t xf)
-    {
+    void cellHeader(std::uint16_t type, int column, std::uint16_t xf) {
         if (rowFirstColumn < 0) {
             rowFirstColumn = column;
             rowFrom = block.size();
@@ -327,14 +316,12 @@ struct XlsWriter::State {
         block.u16(xf);
     }
 
-    void widen(int column, int width)
-    {
+    void widen(int column, int width) {
         if (width > contentWidth[column])
             contentWidth[column] = width;
     }
 
-    void putText(int column, const QString &text, std::uint16_t xf, int width)
-    {
+    void putText(int column, const QString &text, std::uint16_t xf, int width) {
         if (text.isEmpty())
             return;
         if (text.size() > biff::SharedStrings::maxLength)
@@ -349,13 +336,11 @@ struct XlsWriter::State {
         widen(column, width);
     }
 
-    void putText(int column, const QString &text)
-    {
+    void putText(int column, const QString &text) {
         putText(column, text, xfGeneral, textWidth(text));
     }
 
-    void putNumber(int column, double v, std::uint16_t xf, int width)
-    {
+    void putNumber(int column, double v, std::uint16_t xf, int width) {
         if (!std::isfinite(v)) {
             putText(column, QString::number(v));
             return;
@@ -370,14 +355,13 @@ struct XlsWriter::State {
         widen(column, width);
     }
 
-    void putDate(int column, const QDate &date, const QTime &time, bool withTime)
-    {
+    void putDate(int column, const QDate &date, const QTime &time, bool withTime) {
         if (!date.isValid())
             return;
         if (date < firstSerialDate) {
-            putText(column, withTime ? dateText(date) + u' ' +
-                                           time.toString(QStringLiteral("HH:mm:ss"))
-                                     : dateText(date));
+            putText(column, withTime
+                                ? dateText(date) + u' ' + time.toString(QStringLiteral("HH:mm:ss"))
+                                : dateText(date));
             return;
         }
         double serial = static_cast<double>(serialEpoch.daysTo(date));
@@ -386,8 +370,7 @@ struct XlsWriter::State {
         putNumber(column, serial, withTime ? xfDateTime : xfDate, withTime ? 16 : 10);
     }
 
-    void putCell(int column, const QVariant &v)
-    {
+    void putCell(int column, const QVariant &v) {
         if (v.isNull())
             return;
         switch (v.typeId()) {
@@ -440,8 +423,7 @@ XlsWriter::XlsWriter() = default;
 XlsWriter::~XlsWriter() = default;
 
 void XlsWriter::begin(const QString &path, const QString &sheetName,
-                      std::vector<XlsColumn> columns)
-{
+                      std::vector<XlsColumn> columns) {
     d_ = std::make_unique<State>();
     State &s = *d_;
     s.path = path;
@@ -473,8 +455,7 @@ void XlsWriter::begin(const QString &path, const QString &sheetName,
     s.startSheet();
 }
 
-void XlsWriter::addHeader(const QStringList &captions)
-{
+void XlsWriter::addHeader(const QStringList &captions) {
     State &s = state();
     s.header = captions.mid(0, static_cast<qsizetype>(s.columns.size()));
     if (s.row == maxRowsPerSheet)
@@ -483,8 +464,7 @@ void XlsWriter::addHeader(const QStringList &captions)
         s.writeHeader();
 }
 
-void XlsWriter::addRow(const QVariantList &cells)
-{
+void XlsWriter::addRow(const QVariantList &cells) {
     State &s = state();
     if (cells.size() > static_cast<qsizetype>(s.columns.size()))
         s.fail(QStringLiteral("satırda %1 hücre var, tabloda %2 sütun")
@@ -498,8 +478,7 @@ void XlsWriter::addRow(const QVariantList &cells)
     s.endRow();
 }
 
-void XlsWriter::finish()
-{
+void XlsWriter::finish() {
     State &s = state();
     s.closeSheet();
     s.strings->close();
@@ -507,15 +486,13 @@ void XlsWriter::finish()
     d_.reset();
 }
 
-XlsWriter::State &XlsWriter::state()
-{
+XlsWriter::State &XlsWriter::state() {
     if (!d_)
         throw std::logic_error("XlsWriter used without begin()");
     return *d_;
 }
 
-ByteBuffer XlsWriter::State::globals(std::vector<std::size_t> &sheetOffsetAt) const
-{
+ByteBuffer XlsWriter::State::globals(std::vector<std::size_t> &sheetOffsetAt) const {
     ByteBuffer b;
     writeBof(b, 0x0005);
 
@@ -576,8 +553,7 @@ ByteBuffer XlsWriter::State::globals(std::vector<std::size_t> &sheetOffsetAt) co
     return b;
 }
 
-ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet, qint64 sheetAt) const
-{
+ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet, qint64 sheetAt) const {
     const std::size_t bofSize = 20;
     const std::size_t indexSize = 20 + 4 * sheet.dbCells.size();
     const std::size_t size = bofSize + indexSize + 6 + 16 * columns.size() + 18;
@@ -603,9 +579,8 @@ ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet, qint64 sheetAt) con
     b.endRecord(r);
 
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        const double chars = columns[c].width > 0
-                                 ? columns[c].width
-                                 : std::clamp(contentWidth[c], 4, 80) + 2.0;
+        const double chars =
+            columns[c].width > 0 ? columns[c].width : std::clamp(contentWidth[c], 4, 80) + 2.0;
         r = b.beginRecord(biff::ColInfo);
         b.u16(static_cast<std::uint16_t>(c));
         b.u16(static_cast<std::uint16_t>(c));
@@ -629,8 +604,7 @@ ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet, qint64 sheetAt) con
     return b;
 }
 
-ByteBuffer XlsWriter::State::sheetFooter(bool first)
-{
+ByteBuffer XlsWriter::State::sheetFooter(bool first) {
     ByteBuffer b;
     const std::size_t r = b.beginRecord(biff::Window2);
     // Grid lines, headers, zeros, outline symbols; the first sheet is selected and shown.
@@ -647,8 +621,7 @@ ByteBuffer XlsWriter::State::sheetFooter(bool first)
     return b;
 }
 
-void XlsWriter::State::writeWorkbook()
-{
+void XlsWriter::State::writeWorkbook() {
     std::vector<std::size_t> sheetOffsetAt;
     ByteBuffer head = globals(sheetOffsetAt);
     const auto sstPosition = static_cast<std::uint32_t>(head.size());
@@ -682,7 +655,10 @@ void XlsWriter::State::writeWorkbook()
     const QByteArray nativeName = QFile::encodeName(path);
     GObjectPtr<GsfOutput> sink(gsf_output_stdio_new_FILE(nativeName.constData(), file, FALSE));
     GObjectPtr<GsfOutfile> ole(gsf_outfile_msole_new(sink.get()));
-    GObjectPtr<GsfOutput> stream(gsf_outfile_new_child(ole.get(), "Workbook", FALSE));
+    GObjectPtr<GsfOutput> stream(ole ? gsf_outfile_new_child(ole.get(), "Workbook", FALSE)
+                                     : nullptr);
+    if (!sink || !ole || !stream)
+        fail(QStringLiteral("OLE2 dosya yapısı kurulamadı"));
 
     auto check = [this](GsfOutput *output, gboolean ok) {
         if (ok)

@@ -5,8 +5,7 @@
 using hal::decimalPlaces;
 using hal::spreadsheetNumberFormat;
 
-TEST(NumberFormat, GridFormatsBecomeSpreadsheetFormats)
-{
+TEST(NumberFormat, GridFormatsBecomeSpreadsheetFormats) {
     const struct {
         const char *grid;
         const char *sheet;

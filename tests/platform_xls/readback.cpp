@@ -5,8 +5,7 @@
 
 #include <stdexcept>
 
-QJsonDocument runPython(const char *script, const QStringList &arguments)
-{
+QJsonDocument runPython(const char *script, const QStringList &arguments) {
     QProcess python;
     python.start(QStringLiteral(HAL_XLRD_PYTHON),
                  QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + arguments);
@@ -20,8 +19,7 @@ QJsonDocument runPython(const char *script, const QStringList &arguments)
     return doc;
 }
 
-QJsonDocument readWorkbook(const QString &path)
-{
+QJsonDocument readWorkbook(const QString &path) {
     static const char script[] = R"(
 import json, sys, xlrd
 book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
@@ -46,36 +44,30 @@ json.dump(sheets, sys.stdout)
     return runPython(script, {path});
 }
 
-QByteArray fileBytes(const QString &path)
-{
+QByteArray fileBytes(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read " + path.toStdString());
     return f.readAll();
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
+void writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-QStringList folderEntries(const QString &path)
-{
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                QDir::Name);
+QStringList folderEntries(const QString &path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QVariant MemoryTable::value(int c) const
-{
+QVariant MemoryTable::value(int c) const {
     if (static_cast<int>(at_) == failAtRow)
         throw std::runtime_error("veri okunamadı");
     return rows[at_][c].value;
 }
 
-QString MemoryTable::displayText(int c) const
-{
+QString MemoryTable::displayText(int c) const {
     if (static_cast<int>(at_) == failAtRow)
         throw std::runtime_error("veri okunamadı");
     return rows[at_][c].text;

@@ -18,8 +18,7 @@ namespace {
 
 // Text, numbers in two grid formats, dates, empty cells, Turkish letters and
 // characters that markup must escape.
-MemoryTable sampleTable()
-{
+MemoryTable sampleTable() {
     MemoryTable t;
     t.columns = {{QStringLiteral("Ürün Adı"), Kind::Text, {}},
                  {QStringLiteral("Miktar"), Kind::Number, QStringLiteral(",0.00;-,0.00")},
@@ -32,33 +31,36 @@ MemoryTable sampleTable()
     };
     const MemoryTable::Cell empty{QVariant(), QString()};
     t.rows = {
-        {text("Domates"), {1234.5, QStringLiteral("1.234,50")}, {12, QStringLiteral("12")},
-         {QDate(2025, 6, 1), QStringLiteral("01.06.2025")}, text("Şık & <güzel>")},
+        {text("Domates"),
+         {1234.5, QStringLiteral("1.234,50")},
+         {12, QStringLiteral("12")},
+         {QDate(2025, 6, 1), QStringLiteral("01.06.2025")},
+         text("Şık & <güzel>")},
         {text("Ihlamur İğde"), {-0.75, QStringLiteral("-0,75")}, empty, empty, empty},
-        {text("çöğüş"), {1000000.0, QStringLiteral("1.000.000,00")}, {-3, QStringLiteral("-3")},
-         {QDate(2024, 12, 31), QStringLiteral("31.12.2024")}, text("\"tırnak\"")},
+        {text("çöğüş"),
+         {1000000.0, QStringLiteral("1.000.000,00")},
+         {-3, QStringLiteral("-3")},
+         {QDate(2024, 12, 31), QStringLiteral("31.12.2024")},
+         text("\"tırnak\"")},
     };
     return t;
 }
 
-QStringList captions(const MemoryTable &t)
-{
+QStringList captions(const MemoryTable &t) {
     QStringList out;
     for (const auto &c : t.columns)
         out << c.caption;
     return out;
 }
 
-QStringList rowTexts(const MemoryTable &t, std::size_t r)
-{
+QStringList rowTexts(const MemoryTable &t, std::size_t r) {
     QStringList out;
     for (const auto &cell : t.rows[r])
         out << cell.text;
     return out;
 }
 
-QStringList strings(const QJsonValue &array)
-{
+QStringList strings(const QJsonValue &array) {
     QStringList out;
     for (const QJsonValue &v : array.toArray())
         out << v.toString();
@@ -67,20 +69,22 @@ QStringList strings(const QJsonValue &array)
 
 } // namespace
 
-TEST(TableExport, TextColumnsArePaddedToTheLongestTextPlusTwo)
-{
+TEST(TableExport, TextColumnsArePaddedToTheLongestTextPlusTwo) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("liste.txt"));
-    ASSERT_TRUE(exportTable(sampleTable(), path, QStringLiteral("txt")));
-    const QByteArray expected = "|Ürün Adı      |Miktar        |Adet  |Tarih       |Açıklama       \r\n"
-                                "|Domates       |1.234,50      |12    |01.06.2025  |Şık & <güzel>  \r\n"
-                                "|Ihlamur İğde  |-0,75         |      |            |               \r\n"
-                                "|çöğüş         |1.000.000,00  |-3    |31.12.2024  |\"tırnak\"       \r\n";
+    MemoryTable table = sampleTable();
+    // A line break inside a cell must not split the row.
+    table.rows[1][4] = {QStringLiteral("iki\nsatır"), QStringLiteral("iki\nsatır")};
+    ASSERT_TRUE(exportTable(table, path, QStringLiteral("txt")));
+    const QByteArray expected =
+        "|Ürün Adı      |Miktar        |Adet  |Tarih       |Açıklama       \r\n"
+        "|Domates       |1.234,50      |12    |01.06.2025  |Şık & <güzel>  \r\n"
+        "|Ihlamur İğde  |-0,75         |      |            |iki satır      \r\n"
+        "|çöğüş         |1.000.000,00  |-3    |31.12.2024  |\"tırnak\"       \r\n";
     EXPECT_EQ(fileBytes(path), expected);
 }
 
-TEST(TableExport, HtmlPageReadsBackCellByCell)
-{
+TEST(TableExport, HtmlPageReadsBackCellByCell) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("liste.html"));
     const MemoryTable table = sampleTable();
@@ -120,8 +124,7 @@ json.dump({"doctype": text.startswith('<!DOCTYPE html>'), "meta": p.meta, "style
         EXPECT_EQ(strings(rows.at(r)), rowTexts(table, r)) << "row " << r;
 }
 
-TEST(TableExport, XmlHasOneElementPerRowAndCellWithCaptions)
-{
+TEST(TableExport, XmlHasOneElementPerRowAndCellWithCaptions) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("liste.xml"));
     MemoryTable table = sampleTable();
@@ -153,8 +156,7 @@ json.dump({"root": root.tag,
     }
 }
 
-TEST(TableExport, WorkbookKeepsNumbersAndDatesAsSuch)
-{
+TEST(TableExport, WorkbookKeepsNumbersAndDatesAsSuch) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("liste.xls"));
     MemoryTable table = sampleTable();
@@ -180,7 +182,8 @@ TEST(TableExport, WorkbookKeepsNumbersAndDatesAsSuch)
         [[1, "Domates"], [2, 1234.5], [2, 12], [3, 45809], [1, "Şık & <güzel>"]],
         [[1, "Ihlamur İğde"], [2, -0.75], [1, "(yok)"], [0, ""], [0, ""]],
         [[1, "çöğüş"], [2, 1000000], [2, -3], [3, 45657], [1, "\"tırnak\""]]
-    ])json").array();
+    ])json")
+                                    .array();
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 5; ++c) {
             SCOPED_TRACE(testing::Message() << "row " << r << ", column " << c);
@@ -192,10 +195,7 @@ TEST(TableExport, WorkbookKeepsNumbersAndDatesAsSuch)
             else
                 EXPECT_DOUBLE_EQ(got.at(1).toDouble(), want.at(1).toDouble());
             const int type = want.at(0).toInt();
-            const QString format = type == 3   ? date
-                                   : type == 1 ? general
-                                   : c == 1    ? money
-                                               : count;
+            const QString format = type == 3 ? date : type == 1 ? general : c == 1 ? money : count;
             if (type != 0) {
                 EXPECT_EQ(got.at(2).toString(), format);
                 EXPECT_FALSE(got.at(3).toBool());
@@ -204,8 +204,7 @@ TEST(TableExport, WorkbookKeepsNumbersAndDatesAsSuch)
     }
 }
 
-TEST(TableExport, FailuresLeaveNothingUnderTheChosenName)
-{
+TEST(TableExport, FailuresLeaveNothingUnderTheChosenName) {
     for (const char *word : {"xls", "txt", "html", "xml"}) {
         SCOPED_TRACE(word);
         QTemporaryDir dir;
@@ -236,8 +235,7 @@ TEST(TableExport, FailuresLeaveNothingUnderTheChosenName)
     }
 }
 
-TEST(TableExport, UnknownWordDoesNothing)
-{
+TEST(TableExport, UnknownWordDoesNothing) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("liste.pdf"));
     EXPECT_FALSE(exportTable(sampleTable(), path, QStringLiteral("pdf")));

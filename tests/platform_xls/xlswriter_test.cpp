@@ -28,8 +28,7 @@ struct Expected {
     bool bold = false;
 };
 
-void expectCell(const QJsonArray &cell, const Expected &e, int row, int column)
-{
+void expectCell(const QJsonArray &cell, const Expected &e, int row, int column) {
     SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column);
     ASSERT_EQ(cell.at(0).toInt(), e.type);
     if (e.type == 2 || e.type == 3)
@@ -46,8 +45,7 @@ void expectCell(const QJsonArray &cell, const Expected &e, int row, int column)
 
 } // namespace
 
-TEST(XlsWriter, CellsReadBackWithTheirTypesFormatsAndBoldHeader)
-{
+TEST(XlsWriter, CellsReadBackWithTheirTypesFormatsAndBoldHeader) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("liste.xls"));
     writeFile(path, "eski dosya"); // an existing file is replaced
@@ -62,8 +60,8 @@ TEST(XlsWriter, CellsReadBackWithTheirTypesFormatsAndBoldHeader)
     // Numbers cover each of the record encodings: small integer, integer/100,
     // short double and a full 8-byte double.
     w.addRow({turkish, 1234.5, 42, QDate(2024, 2, 29), QStringLiteral("İyi")});
-    w.addRow({QVariant(), -0.125, 1e12, QDateTime(QDate(2023, 12, 31), QTime(23, 59, 30)),
-              QString()});
+    w.addRow(
+        {QVariant(), -0.125, 1e12, QDateTime(QDate(2023, 12, 31), QTime(23, 59, 30)), QString()});
     w.addRow({turkish, 0.01, 0.5, QDate(1899, 1, 1), true});
     w.addRow({QStringLiteral("son"), nan, -7, QDate(), 3.0e-5});
     w.finish();
@@ -77,14 +75,26 @@ TEST(XlsWriter, CellsReadBackWithTheirTypesFormatsAndBoldHeader)
          {1, QStringLiteral("Adet"), general, true},
          {1, QStringLiteral("Tarih"), general, true},
          {1, QStringLiteral("Not"), general, true}},
-        {{1, turkish, general}, {2, 1234.5, money}, {2, 42, count}, {3, 45351, date},
+        {{1, turkish, general},
+         {2, 1234.5, money},
+         {2, 42, count},
+         {3, 45351, date},
          {1, QStringLiteral("İyi"), general}},
-        {empty, {2, -0.125, money}, {2, 1e12, count},
-         {3, 45291 + 86370.0 / 86400, QStringLiteral("dd.mm.yyyy hh:mm")}, empty},
-        {{1, turkish, general}, {2, 0.01, money}, {2, 0.5, count},
-         {1, QStringLiteral("01.01.1899"), general}, {4, 1, general}},
-        {{1, QStringLiteral("son"), general}, {1, QStringLiteral("nan"), general},
-         {2, -7, count}, empty, {2, 3.0e-5, general}},
+        {empty,
+         {2, -0.125, money},
+         {2, 1e12, count},
+         {3, 45291 + 86370.0 / 86400, QStringLiteral("dd.mm.yyyy hh:mm")},
+         empty},
+        {{1, turkish, general},
+         {2, 0.01, money},
+         {2, 0.5, count},
+         {1, QStringLiteral("01.01.1899"), general},
+         {4, 1, general}},
+        {{1, QStringLiteral("son"), general},
+         {1, QStringLiteral("nan"), general},
+         {2, -7, count},
+         empty,
+         {2, 3.0e-5, general}},
     };
 
     const QJsonArray sheets = readWorkbook(path).array();
@@ -103,8 +113,7 @@ TEST(XlsWriter, CellsReadBackWithTheirTypesFormatsAndBoldHeader)
 
 // Enough text to spread the string table over many CONTINUE records, with
 // strings of both encodings split at every kind of boundary.
-TEST(XlsWriter, LongStringTableSurvivesContinueRecords)
-{
+TEST(XlsWriter, LongStringTableSurvivesContinueRecords) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("uzun.xls"));
     QStringList texts;
@@ -115,12 +124,15 @@ TEST(XlsWriter, LongStringTableSurvivesContinueRecords)
     }
 
     XlsWriter w;
-    w.begin(path, QStringLiteral("Uzun"), {{}});
+    // The sheet name also loses what the format forbids in one.
+    w.begin(path, QStringLiteral("  Fiyat/Liste: 'Ağustos'  "), {{}});
     for (const QString &t : texts)
         w.addRow({t});
     w.finish();
 
-    const QJsonArray rows = readWorkbook(path).array().at(0)["rows"].toArray();
+    const QJsonObject sheet = readWorkbook(path).array().at(0).toObject();
+    EXPECT_EQ(sheet["name"].toString(), QStringLiteral("Fiyat_Liste_ 'Ağustos"));
+    const QJsonArray rows = sheet["rows"].toArray();
     ASSERT_EQ(rows.size(), texts.size());
     for (int r = 0; r < rows.size(); ++r)
         ASSERT_EQ(rows.at(r)[0][1].toString(), texts.at(r)) << "row " << r;
@@ -163,14 +175,13 @@ json.dump({"dsst": dsst, "marks": marks}, sys.stdout)
 // ROW records, DBCELL and INDEX let a reader jump to a row without parsing the
 // cells before it; every pointer must land on the record it names. Empty rows
 // and rows with one cell vary the block layout.
-TEST(XlsWriter, RowBlocksAreIndexed)
-{
+TEST(XlsWriter, RowBlocksAreIndexed) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bloklar.xls"));
     XlsWriter w;
     w.begin(path, QStringLiteral("Sayfa1"), {{}, {}, {}, {}});
-    w.addHeader({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                 QStringLiteral("D")});
+    w.addHeader(
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
     for (int i = 0; i < 3000; ++i) {
         if (i % 7 == 3)
             w.addRow({});
@@ -246,8 +257,7 @@ json.dump(errors, sys.stdout)
 
 // 100,000 rows pass the 65,536 rows of a sheet: the rest continues on a second
 // sheet under the same header. The unique texts also overflow the duplicate lookup.
-TEST(XlsWriter, HundredThousandRowsReadBack)
-{
+TEST(XlsWriter, HundredThousandRowsReadBack) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("buyuk.xls"));
     const int count = 100000;
@@ -298,8 +308,7 @@ json.dump(out, sys.stdout)
     }
 }
 
-TEST(XlsWriter, BadInputFailsWithoutTouchingTheTarget)
-{
+TEST(XlsWriter, BadInputFailsWithoutTouchingTheTarget) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rapor.xls"));
     writeFile(path, "önceki rapor");
