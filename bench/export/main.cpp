@@ -128,8 +128,10 @@ int main(int argc, char **argv) {
     }
     const qint64 ms = timer.elapsed();
     std::printf("%d rows x %d columns -> %s: %lld ms, %.1f MB file\n", rows, table.columnCount(),
-                qPrintable(word), static_cast<long long>(ms), QFileInfo(path).size() / 1048576.0);
+                qPrintable(word), static_cast<long long>(ms),
+                static_cast<double>(QFileInfo(path).size()) / 1048576.0);
     std::printf("peak resident memory: %.1f MB (%.1f MB before the export)\n",
-                peakResidentKb() / 1024.0, before / 1024.0);
+                static_cast<double>(peakResidentKb()) / 1024.0,
+                static_cast<double>(before) / 1024.0);
     return 0;
 }

@@ -113,8 +113,8 @@ void SharedStrings::appendExtSst(ByteBuffer &out, std::uint32_t sstPosition) con
     const std::size_t start = out.beginRecord(ExtSst);
     out.u16(static_cast<std::uint16_t>(bucketSize_));
     for (const Bucket &b : buckets_) {
-        out.u32(sstPosition + b.position);
-        out.u16(b.offsetInRecord);
+        out.u32(sstPosition + b.position_);
+        out.u16(b.offsetInRecord_);
         out.u16(0);
     }
     out.endRecord(start);

@@ -43,8 +43,8 @@ private:
     void flushRecord();
 
     struct Bucket {
-        std::uint32_t position; // from the start of the SST record
-        std::uint16_t offsetInRecord;
+        std::uint32_t position_; // from the start of the SST record
+        std::uint16_t offsetInRecord_;
     };
 
     SpoolFile spool_;

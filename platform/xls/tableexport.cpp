@@ -188,7 +188,7 @@ bool isNumeric(const QVariant &v) {
 // What the workbook gets for a cell: numbers and dates as such where the value
 // is one, otherwise the text the grid shows.
 QVariant workbookValue(const TableSource &source, int column, Kind kind) {
-    const QVariant value = source.value(column);
+    QVariant value = source.value(column);
     if (value.isNull())
         return {};
     switch (kind) {

@@ -172,153 +172,153 @@ struct GObjectDeleter {
 template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectDeleter>;
 
 struct Sheet {
-    QString name;
-    qint64 cellsFrom = 0;
-    qint64 cellsTo = 0;
-    std::uint32_t rows = 0;
-    std::uint32_t firstUsedRow = 0;
-    std::uint32_t endUsedRow = 0; // last row with a cell + 1; 0 while none has
-    int firstUsedColumn = XlsWriter::maxColumns;
-    int endUsedColumn = 0;
-    std::vector<qint64> dbCells; // positions in the cell spool
+    QString name_;
+    qint64 cellsFrom_ = 0;
+    qint64 cellsTo_ = 0;
+    std::uint32_t rows_ = 0;
+    std::uint32_t firstUsedRow_ = 0;
+    std::uint32_t endUsedRow_ = 0; // last row with a cell + 1; 0 while none has
+    int firstUsedColumn_ = XlsWriter::maxColumns;
+    int endUsedColumn_ = 0;
+    std::vector<qint64> dbCells_; // positions in the cell spool
 };
 
 // A row of the current block that has cells, and where they start in the block.
 struct RowSpan {
-    std::uint16_t row;
-    std::uint16_t firstColumn;
-    std::uint16_t endColumn;
-    std::size_t from;
+    std::uint16_t row_;
+    std::uint16_t firstColumn_;
+    std::uint16_t endColumn_;
+    std::size_t from_;
 };
 
 } // namespace
 
 struct XlsWriter::State {
-    QString path;
-    std::unique_ptr<QSaveFile> target;
-    std::unique_ptr<biff::SpoolFile> cells;
-    std::unique_ptr<biff::SharedStrings> strings;
-    ByteBuffer pending; // finished row blocks on their way to the spool
-    ByteBuffer block;   // cell records of the block being filled
-    std::vector<RowSpan> blockRows;
-    int rowFirstColumn = -1; // of the row being filled; -1 while it has no cell
-    int rowEndColumn = 0;
-    std::size_t rowFrom = 0;
-    std::vector<XlsColumn> columns;
-    std::vector<std::uint16_t> numberXf;
-    std::vector<int> decimals;
-    std::vector<int> contentWidth;
-    QStringList customFormats;
-    QString sheetName;
-    QStringList header;
-    std::vector<Sheet> sheets;
-    std::uint32_t row = 0;
-    qint64 dataRows = 0;
+    QString path_;
+    std::unique_ptr<QSaveFile> target_;
+    std::unique_ptr<biff::SpoolFile> cells_;
+    std::unique_ptr<biff::SharedStrings> strings_;
+    ByteBuffer pending_; // finished row blocks on their way to the spool
+    ByteBuffer block_;   // cell records of the block being filled
+    std::vector<RowSpan> blockRows_;
+    int rowFirstColumn_ = -1; // of the row being filled; -1 while it has no cell
+    int rowEndColumn_ = 0;
+    std::size_t rowFrom_ = 0;
+    std::vector<XlsColumn> columns_;
+    std::vector<std::uint16_t> numberXf_;
+    std::vector<int> decimals_;
+    std::vector<int> contentWidth_;
+    QStringList customFormats_;
+    QString sheetName_;
+    QStringList header_;
+    std::vector<Sheet> sheets_;
+    std::uint32_t row_ = 0;
+    qint64 dataRows_ = 0;
 
-    [[noreturn]] void fail(const QString &reason) const { throw ExportError(path, reason); }
+    [[noreturn]] void fail(const QString &reason) const { throw ExportError(path_, reason); }
 
     void flushPending() {
-        cells->write(pending.data());
-        pending.clear();
+        cells_->write(pending_.data());
+        pending_.clear();
     }
 
     void flushBlock() {
-        if (blockRows.empty())
+        if (blockRows_.empty())
             return;
-        const qint64 firstRowAt = cells->size() + static_cast<qint64>(pending.size());
-        for (const RowSpan &r : blockRows) {
-            const std::size_t at = pending.beginRecord(biff::Row);
-            pending.u16(r.row);
-            pending.u16(r.firstColumn);
-            pending.u16(r.endColumn);
-            pending.u16(0x00FF); // default height
-            pending.u16(0);
-            pending.u16(0);
-            pending.u32(0x000F0100);
-            pending.endRecord(at);
+        const qint64 firstRowAt = cells_->size() + static_cast<qint64>(pending_.size());
+        for (const RowSpan &r : blockRows_) {
+            const std::size_t at = pending_.beginRecord(biff::Row);
+            pending_.u16(r.row_);
+            pending_.u16(r.firstColumn_);
+            pending_.u16(r.endColumn_);
+            pending_.u16(0x00FF); // default height
+            pending_.u16(0);
+            pending_.u16(0);
+            pending_.u32(0x000F0100);
+            pending_.endRecord(at);
         }
-        pending.bytes(block.data());
-        const qint64 dbCellAt = cells->size() + static_cast<qint64>(pending.size());
-        const std::size_t at = pending.beginRecord(biff::DbCell);
-        pending.u32(static_cast<std::uint32_t>(dbCellAt - firstRowAt));
+        pending_.bytes(block_.data());
+        const qint64 dbCellAt = cells_->size() + static_cast<qint64>(pending_.size());
+        const std::size_t at = pending_.beginRecord(biff::DbCell);
+        pending_.u32(static_cast<std::uint32_t>(dbCellAt - firstRowAt));
         // First: from the second ROW record to the first cell; then row to row.
-        pending.u16(static_cast<std::uint16_t>(rowRecordSize * (blockRows.size() - 1)));
-        for (std::size_t i = 1; i < blockRows.size(); ++i)
-            pending.u16(static_cast<std::uint16_t>(blockRows[i].from - blockRows[i - 1].from));
-        pending.endRecord(at);
-        sheets.back().dbCells.push_back(dbCellAt);
-        block.clear();
-        blockRows.clear();
-        if (pending.size() >= flushThreshold)
+        pending_.u16(static_cast<std::uint16_t>(rowRecordSize * (blockRows_.size() - 1)));
+        for (std::size_t i = 1; i < blockRows_.size(); ++i)
+            pending_.u16(static_cast<std::uint16_t>(blockRows_[i].from_ - blockRows_[i - 1].from_));
+        pending_.endRecord(at);
+        sheets_.back().dbCells_.push_back(dbCellAt);
+        block_.clear();
+        blockRows_.clear();
+        if (pending_.size() >= flushThreshold)
             flushPending();
     }
 
     void closeSheet() {
         flushBlock();
         flushPending();
-        sheets.back().cellsTo = cells->size();
+        sheets_.back().cellsTo_ = cells_->size();
     }
 
     void startSheet() {
-        if (!sheets.empty())
+        if (!sheets_.empty())
             closeSheet();
-        const int n = static_cast<int>(sheets.size()) + 1;
-        QString name = sheetName;
+        const int n = static_cast<int>(sheets_.size()) + 1;
+        QString name = sheetName_;
         if (n > 1) {
             const QString suffix = QStringLiteral(" (%1)").arg(n);
-            name = sheetName.left(maxSheetName - suffix.size()) + suffix;
+            name = sheetName_.left(maxSheetName - suffix.size()) + suffix;
         }
         Sheet sheet;
-        sheet.name = name;
-        sheet.cellsFrom = sheet.cellsTo = cells->size();
-        sheets.push_back(std::move(sheet));
-        row = 0;
-        if (!header.isEmpty())
+        sheet.name_ = name;
+        sheet.cellsFrom_ = sheet.cellsTo_ = cells_->size();
+        sheets_.push_back(std::move(sheet));
+        row_ = 0;
+        if (!header_.isEmpty())
             writeHeader();
     }
 
     void writeHeader() {
-        for (int c = 0; c < header.size(); ++c)
-            putText(c, header.at(c), xfHeader, textWidth(header.at(c)) + 1);
+        for (int c = 0; c < header_.size(); ++c)
+            putText(c, header_.at(c), xfHeader, textWidth(header_.at(c)) + 1);
         endRow();
     }
 
     void endRow() {
-        if (rowFirstColumn >= 0) {
-            blockRows.push_back({static_cast<std::uint16_t>(row),
-                                 static_cast<std::uint16_t>(rowFirstColumn),
-                                 static_cast<std::uint16_t>(rowEndColumn), rowFrom});
-            Sheet &sheet = sheets.back();
-            if (sheet.endUsedRow == 0)
-                sheet.firstUsedRow = row;
-            sheet.endUsedRow = row + 1;
-            sheet.firstUsedColumn = std::min(sheet.firstUsedColumn, rowFirstColumn);
-            sheet.endUsedColumn = std::max(sheet.endUsedColumn, rowEndColumn);
+        if (rowFirstColumn_ >= 0) {
+            blockRows_.push_back({static_cast<std::uint16_t>(row_),
+                                  static_cast<std::uint16_t>(rowFirstColumn_),
+                                  static_cast<std::uint16_t>(rowEndColumn_), rowFrom_});
+            Sheet &sheet = sheets_.back();
+            if (sheet.endUsedRow_ == 0)
+                sheet.firstUsedRow_ = row_;
+            sheet.endUsedRow_ = row_ + 1;
+            sheet.firstUsedColumn_ = std::min(sheet.firstUsedColumn_, rowFirstColumn_);
+            sheet.endUsedColumn_ = std::max(sheet.endUsedColumn_, rowEndColumn_);
         }
-        rowFirstColumn = -1;
-        rowEndColumn = 0;
-        ++row;
-        sheets.back().rows = row;
-        if (row % rowsPerBlock == 0)
+        rowFirstColumn_ = -1;
+        rowEndColumn_ = 0;
+        ++row_;
+        sheets_.back().rows_ = row_;
+        if (row_ % rowsPerBlock == 0)
             flushBlock();
     }
 
     void cellHeader(std::uint16_t type, int column, std::uint16_t xf) {
-        if (rowFirstColumn < 0) {
-            rowFirstColumn = column;
-            rowFrom = block.size();
+        if (rowFirstColumn_ < 0) {
+            rowFirstColumn_ = column;
+            rowFrom_ = block_.size();
         }
-        rowEndColumn = column + 1;
-        block.u16(type);
-        block.u16(type == biff::Number ? 14 : type == biff::BoolErr ? 8 : 10);
-        block.u16(static_cast<std::uint16_t>(row));
-        block.u16(static_cast<std::uint16_t>(column));
-        block.u16(xf);
+        rowEndColumn_ = column + 1;
+        block_.u16(type);
+        block_.u16(type == biff::Number ? 14 : type == biff::BoolErr ? 8 : 10);
+        block_.u16(static_cast<std::uint16_t>(row_));
+        block_.u16(static_cast<std::uint16_t>(column));
+        block_.u16(xf);
     }
 
     void widen(int column, int width) {
-        if (width > contentWidth[column])
-            contentWidth[column] = width;
+        if (width > contentWidth_[column])
+            contentWidth_[column] = width;
     }
 
     void putText(int column, const QString &text, std::uint16_t xf, int width) {
@@ -327,12 +327,12 @@ struct XlsWriter::State {
         if (text.size() > biff::SharedStrings::maxLength)
             fail(QStringLiteral("%1. satırın %2. sütunundaki metin %3 karakter; bir Excel "
                                 "hücresi en çok 32767 karakter alır.")
-                     .arg(dataRows + 1)
+                     .arg(dataRows_ + 1)
                      .arg(column + 1)
                      .arg(text.size()));
-        const std::uint32_t index = strings->add(text);
+        const std::uint32_t index = strings_->add(text);
         cellHeader(biff::LabelSst, column, xf);
-        block.u32(index);
+        block_.u32(index);
         widen(column, width);
     }
 
@@ -347,10 +347,10 @@ struct XlsWriter::State {
         }
         if (const auto rk = rkValue(v)) {
             cellHeader(biff::Rk, column, xf);
-            block.u32(*rk);
+            block_.u32(*rk);
         } else {
             cellHeader(biff::Number, column, xf);
-            block.f64(v);
+            block_.f64(v);
         }
         widen(column, width);
     }
@@ -391,7 +391,7 @@ struct XlsWriter::State {
         case QMetaType::Float:
         case QMetaType::Double: {
             const double d = v.toDouble();
-            putNumber(column, d, numberXf[column], numberWidth(d, decimals[column]));
+            putNumber(column, d, numberXf_[column], numberWidth(d, decimals_[column]));
             return;
         }
         case QMetaType::QDate:
@@ -404,8 +404,8 @@ struct XlsWriter::State {
         }
         case QMetaType::Bool:
             cellHeader(biff::BoolErr, column, xfGeneral);
-            block.u8(v.toBool() ? 1 : 0);
-            block.u8(0); // a boolean, not an error code
+            block_.u8(v.toBool() ? 1 : 0);
+            block_.u8(0); // a boolean, not an error code
             widen(column, 5);
             return;
         default:
@@ -426,39 +426,39 @@ void XlsWriter::begin(const QString &path, const QString &sheetName,
                       std::vector<XlsColumn> columns) {
     d_ = std::make_unique<State>();
     State &s = *d_;
-    s.path = path;
+    s.path_ = path;
     if (columns.size() > static_cast<std::size_t>(maxColumns))
         s.fail(QStringLiteral("Tabloda %1 sütun var; Excel 97-2003 sayfası en çok %2 sütun alır.")
                    .arg(columns.size())
                    .arg(maxColumns));
-    s.target = std::make_unique<QSaveFile>(path);
-    openTarget(*s.target);
-    s.cells = std::make_unique<biff::SpoolFile>(path);
-    s.strings = std::make_unique<biff::SharedStrings>(path);
+    s.target_ = std::make_unique<QSaveFile>(path);
+    openTarget(*s.target_);
+    s.cells_ = std::make_unique<biff::SpoolFile>(path);
+    s.strings_ = std::make_unique<biff::SharedStrings>(path);
 
     for (const XlsColumn &column : columns) {
         std::uint16_t xf = xfGeneral;
-        if (!column.numberFormat.isEmpty()) {
-            qsizetype i = s.customFormats.indexOf(column.numberFormat);
+        if (!column.numberFormat_.isEmpty()) {
+            qsizetype i = s.customFormats_.indexOf(column.numberFormat_);
             if (i < 0) {
-                s.customFormats << column.numberFormat;
-                i = s.customFormats.size() - 1;
+                s.customFormats_ << column.numberFormat_;
+                i = s.customFormats_.size() - 1;
             }
             xf = static_cast<std::uint16_t>(xfFirstNumber + i);
         }
-        s.numberXf.push_back(xf);
-        s.decimals.push_back(decimalPlaces(column.numberFormat));
+        s.numberXf_.push_back(xf);
+        s.decimals_.push_back(decimalPlaces(column.numberFormat_));
     }
-    s.contentWidth.assign(columns.size(), 0);
-    s.columns = std::move(columns);
-    s.sheetName = cleanSheetName(sheetName);
+    s.contentWidth_.assign(columns.size(), 0);
+    s.columns_ = std::move(columns);
+    s.sheetName_ = cleanSheetName(sheetName);
     s.startSheet();
 }
 
 void XlsWriter::addHeader(const QStringList &captions) {
     State &s = state();
-    s.header = captions.mid(0, static_cast<qsizetype>(s.columns.size()));
-    if (s.row == maxRowsPerSheet)
+    s.header_ = captions.mid(0, static_cast<qsizetype>(s.columns_.size()));
+    if (s.row_ == maxRowsPerSheet)
         s.startSheet(); // starts with the header
     else
         s.writeHeader();
@@ -466,22 +466,22 @@ void XlsWriter::addHeader(const QStringList &captions) {
 
 void XlsWriter::addRow(const QVariantList &cells) {
     State &s = state();
-    if (cells.size() > static_cast<qsizetype>(s.columns.size()))
+    if (cells.size() > static_cast<qsizetype>(s.columns_.size()))
         s.fail(QStringLiteral("satırda %1 hücre var, tabloda %2 sütun")
                    .arg(cells.size())
-                   .arg(s.columns.size()));
-    if (s.row == maxRowsPerSheet)
+                   .arg(s.columns_.size()));
+    if (s.row_ == maxRowsPerSheet)
         s.startSheet();
     for (int c = 0; c < cells.size(); ++c)
         s.putCell(c, cells.at(c));
-    ++s.dataRows;
+    ++s.dataRows_;
     s.endRow();
 }
 
 void XlsWriter::finish() {
     State &s = state();
     s.closeSheet();
-    s.strings->close();
+    s.strings_->close();
     s.writeWorkbook();
     d_.reset();
 }
@@ -522,8 +522,8 @@ ByteBuffer XlsWriter::State::globals(std::vector<std::size_t> &sheetOffsetAt) co
 
     writeFormat(b, formatDate, QStringLiteral("dd.mm.yyyy"));
     writeFormat(b, formatDateTime, QStringLiteral("dd.mm.yyyy hh:mm"));
-    for (qsizetype i = 0; i < customFormats.size(); ++i)
-        writeFormat(b, static_cast<std::uint16_t>(formatFirstCustom + i), customFormats.at(i));
+    for (qsizetype i = 0; i < customFormats_.size(); ++i)
+        writeFormat(b, static_cast<std::uint16_t>(formatFirstCustom + i), customFormats_.at(i));
 
     writeXf(b, 0, 0, true, 0x00);
     for (int i = 1; i < 15; ++i)
@@ -532,7 +532,7 @@ ByteBuffer XlsWriter::State::globals(std::vector<std::size_t> &sheetOffsetAt) co
     writeXf(b, fontBold, 0, false, 0x08);
     writeXf(b, 0, formatDate, false, 0x04);
     writeXf(b, 0, formatDateTime, false, 0x04);
-    for (qsizetype i = 0; i < customFormats.size(); ++i)
+    for (qsizetype i = 0; i < customFormats_.size(); ++i)
         writeXf(b, 0, static_cast<std::uint16_t>(formatFirstCustom + i), false, 0x04);
 
     r = b.beginRecord(biff::Style);
@@ -541,13 +541,13 @@ ByteBuffer XlsWriter::State::globals(std::vector<std::size_t> &sheetOffsetAt) co
     b.u8(0xFF);
     b.endRecord(r);
 
-    for (const Sheet &sheet : sheets) {
+    for (const Sheet &sheet : sheets_) {
         r = b.beginRecord(biff::BoundSheet);
         sheetOffsetAt.push_back(b.size());
         b.u32(0); // patched once the sheet positions are known
         b.u8(0);  // visible
         b.u8(0);  // worksheet
-        b.shortString(sheet.name);
+        b.shortString(sheet.name_);
         b.endRecord(r);
     }
     return b;
@@ -555,11 +555,11 @@ ByteBuffer XlsWriter::State::globals(std::vector<std::size_t> &sheetOffsetAt) co
 
 ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet, qint64 sheetAt) const {
     const std::size_t bofSize = 20;
-    const std::size_t indexSize = 20 + 4 * sheet.dbCells.size();
-    const std::size_t size = bofSize + indexSize + 6 + 16 * columns.size() + 18;
+    const std::size_t indexSize = 20 + 4 * sheet.dbCells_.size();
+    const std::size_t size = bofSize + indexSize + 6 + 16 * columns_.size() + 18;
     const auto at = [&](qint64 spooled) {
         return static_cast<std::uint32_t>(sheetAt + static_cast<qint64>(size) + spooled -
-                                          sheet.cellsFrom);
+                                          sheet.cellsFrom_);
     };
 
     ByteBuffer b;
@@ -567,10 +567,10 @@ ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet, qint64 sheetAt) con
 
     std::size_t r = b.beginRecord(biff::Index);
     b.u32(0);
-    b.u32(sheet.firstUsedRow);
-    b.u32(sheet.endUsedRow);
+    b.u32(sheet.firstUsedRow_);
+    b.u32(sheet.endUsedRow_);
     b.u32(static_cast<std::uint32_t>(sheetAt + bofSize + indexSize)); // DEFCOLWIDTH
-    for (const qint64 dbCell : sheet.dbCells)
+    for (const qint64 dbCell : sheet.dbCells_)
         b.u32(at(dbCell));
     b.endRecord(r);
 
@@ -578,9 +578,9 @@ ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet, qint64 sheetAt) con
     b.u16(8);
     b.endRecord(r);
 
-    for (std::size_t c = 0; c < columns.size(); ++c) {
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
         const double chars =
-            columns[c].width > 0 ? columns[c].width : std::clamp(contentWidth[c], 4, 80) + 2.0;
+            columns_[c].width_ > 0 ? columns_[c].width_ : std::clamp(contentWidth_[c], 4, 80) + 2.0;
         r = b.beginRecord(biff::ColInfo);
         b.u16(static_cast<std::uint16_t>(c));
         b.u16(static_cast<std::uint16_t>(c));
@@ -592,11 +592,11 @@ ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet, qint64 sheetAt) con
     }
 
     r = b.beginRecord(biff::Dimensions);
-    const bool used = sheet.endUsedRow > 0;
-    b.u32(sheet.firstUsedRow);
-    b.u32(sheet.endUsedRow);
-    b.u16(static_cast<std::uint16_t>(used ? sheet.firstUsedColumn : 0));
-    b.u16(static_cast<std::uint16_t>(sheet.endUsedColumn));
+    const bool used = sheet.endUsedRow_ > 0;
+    b.u32(sheet.firstUsedRow_);
+    b.u32(sheet.endUsedRow_);
+    b.u16(static_cast<std::uint16_t>(used ? sheet.firstUsedColumn_ : 0));
+    b.u16(static_cast<std::uint16_t>(sheet.endUsedColumn_));
     b.u16(0);
     b.endRecord(r);
     if (b.size() != size)
@@ -626,33 +626,33 @@ void XlsWriter::State::writeWorkbook() {
     ByteBuffer head = globals(sheetOffsetAt);
     const auto sstPosition = static_cast<std::uint32_t>(head.size());
     ByteBuffer tail;
-    strings->appendExtSst(tail, sstPosition);
+    strings_->appendExtSst(tail, sstPosition);
     writeEof(tail);
 
     std::vector<ByteBuffer> headers;
-    qint64 position = static_cast<qint64>(head.size()) + strings->spool().size() +
+    qint64 position = static_cast<qint64>(head.size()) + strings_->spool().size() +
                       static_cast<qint64>(tail.size());
     const std::size_t footerSize = sheetFooter(true).size();
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
         if (position > 0xFFFFFFFFll)
             fail(QStringLiteral("çalışma kitabı 4 GB sınırını aşıyor"));
         head.patchU32(sheetOffsetAt[i], static_cast<std::uint32_t>(position));
-        headers.push_back(sheetHeader(sheets[i], position));
+        headers.push_back(sheetHeader(sheets_[i], position));
         position += static_cast<qint64>(headers.back().size()) +
-                    (sheets[i].cellsTo - sheets[i].cellsFrom) + static_cast<qint64>(footerSize);
+                    (sheets_[i].cellsTo_ - sheets_[i].cellsFrom_) + static_cast<qint64>(footerSize);
     }
 
     static std::once_flag gsfReady;
     std::call_once(gsfReady, [] { gsf_init(); });
 
-    const int fd = ::dup(target->handle());
+    const int fd = ::dup(target_->handle());
     FILE *file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (!file) {
         if (fd >= 0)
             ::close(fd);
         fail(QString::fromLocal8Bit(std::strerror(errno)));
     }
-    const QByteArray nativeName = QFile::encodeName(path);
+    const QByteArray nativeName = QFile::encodeName(path_);
     GObjectPtr<GsfOutput> sink(gsf_output_stdio_new_FILE(nativeName.constData(), file, FALSE));
     GObjectPtr<GsfOutfile> ole(gsf_outfile_msole_new(sink.get()));
     GObjectPtr<GsfOutput> stream(ole ? gsf_outfile_new_child(ole.get(), "Workbook", FALSE)
@@ -675,11 +675,11 @@ void XlsWriter::State::writeWorkbook() {
     };
 
     putBuffer(head);
-    strings->spool().copyTo(0, strings->spool().size(), put);
+    strings_->spool().copyTo(0, strings_->spool().size(), put);
     putBuffer(tail);
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
         putBuffer(headers[i]);
-        cells->copyTo(sheets[i].cellsFrom, sheets[i].cellsTo, put);
+        cells_->copyTo(sheets_[i].cellsFrom_, sheets_[i].cellsTo_, put);
         putBuffer(sheetFooter(i == 0));
     }
 
@@ -689,8 +689,8 @@ void XlsWriter::State::writeWorkbook() {
     if (!gsf_output_is_closed(sink.get()))
         check(sink.get(), gsf_output_close(sink.get()));
     check(sink.get(), gsf_output_error(sink.get()) == nullptr);
-    if (!target->commit())
-        fail(target->errorString());
+    if (!target_->commit())
+        fail(target_->errorString());
 }
 
 } // namespace hal

@@ -12,9 +12,9 @@ namespace hal {
 struct XlsColumn {
     // Spreadsheet number format for the column's numbers ("#,##0.00;-#,##0.00");
     // empty means General. Dates always show as dd.mm.yyyy.
-    QString numberFormat;
+    QString numberFormat_;
     // Width in characters; 0 fits the column to its longest content.
-    double width = 0;
+    double width_ = 0;
 };
 
 // Streams one table into an Excel 97-2003 workbook (.xls, BIFF8 in an OLE2

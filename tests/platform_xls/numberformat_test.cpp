@@ -7,9 +7,9 @@ using hal::spreadsheetNumberFormat;
 
 TEST(NumberFormat, GridFormatsBecomeSpreadsheetFormats) {
     const struct {
-        const char *grid;
-        const char *sheet;
-        int decimals;
+        const char *grid_;
+        const char *sheet_;
+        int decimals_;
     } cases[] = {
         {",0.00;-,0.00", "#,##0.00;-#,##0.00", 2},
         {",0;-,0", "#,##0;-#,##0", 0},
@@ -26,8 +26,8 @@ TEST(NumberFormat, GridFormatsBecomeSpreadsheetFormats) {
         {"0,000.0", "0,000.0", 1},
     };
     for (const auto &c : cases) {
-        const QString sheet = spreadsheetNumberFormat(QString::fromUtf8(c.grid));
-        EXPECT_EQ(sheet, QString::fromUtf8(c.sheet)) << c.grid;
-        EXPECT_EQ(decimalPlaces(sheet), c.decimals) << c.grid;
+        const QString sheet = spreadsheetNumberFormat(QString::fromUtf8(c.grid_));
+        EXPECT_EQ(sheet, QString::fromUtf8(c.sheet_)) << c.grid_;
+        EXPECT_EQ(decimalPlaces(sheet), c.decimals_) << c.grid_;
     }
 }

@@ -13,7 +13,7 @@ QJsonDocument runPython(const char *script, const QStringList &arguments) {
         python.exitCode() != 0)
         throw std::runtime_error("python3 failed: " + python.readAllStandardError().toStdString());
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(python.readAllStandardOutput(), &error);
+    QJsonDocument doc = QJsonDocument::fromJson(python.readAllStandardOutput(), &error);
     if (error.error != QJsonParseError::NoError)
         throw std::runtime_error("python3 printed no JSON: " + error.errorString().toStdString());
     return doc;
@@ -62,13 +62,13 @@ QStringList folderEntries(const QString &path) {
 }
 
 QVariant MemoryTable::value(int c) const {
-    if (static_cast<int>(at_) == failAtRow)
+    if (static_cast<int>(at_) == failAtRow_)
         throw std::runtime_error("veri okunamadı");
-    return rows[at_][c].value;
+    return rows_[at_][c].value_;
 }
 
 QString MemoryTable::displayText(int c) const {
-    if (static_cast<int>(at_) == failAtRow)
+    if (static_cast<int>(at_) == failAtRow_)
         throw std::runtime_error("veri okunamadı");
-    return rows[at_][c].text;
+    return rows_[at_][c].text_;
 }

@@ -28,27 +28,27 @@ QStringList folderEntries(const QString &path);
 class MemoryTable : public hal::TableSource {
 public:
     struct Column {
-        QString caption;
-        Kind kind;
-        QString format;
+        QString caption_;
+        Kind kind_;
+        QString format_;
     };
     struct Cell {
-        QVariant value;
-        QString text;
+        QVariant value_;
+        QString text_;
     };
 
-    std::vector<Column> columns;
-    std::vector<std::vector<Cell>> rows;
+    std::vector<Column> columns_;
+    std::vector<std::vector<Cell>> rows_;
     // Throws when the walk reaches this row, to play a failing dataset.
-    int failAtRow = -1;
+    int failAtRow_ = -1;
 
-    int columnCount() const override { return static_cast<int>(columns.size()); }
-    QString caption(int c) const override { return columns[c].caption; }
-    Kind kind(int c) const override { return columns[c].kind; }
-    QString displayFormat(int c) const override { return columns[c].format; }
+    int columnCount() const override { return static_cast<int>(columns_.size()); }
+    QString caption(int c) const override { return columns_[c].caption_; }
+    Kind kind(int c) const override { return columns_[c].kind_; }
+    QString displayFormat(int c) const override { return columns_[c].format_; }
     void first() const override { at_ = 0; }
     void next() const override { ++at_; }
-    bool atEnd() const override { return at_ >= rows.size(); }
+    bool atEnd() const override { return at_ >= rows_.size(); }
     QVariant value(int c) const override;
     QString displayText(int c) const override;
 

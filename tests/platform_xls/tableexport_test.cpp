@@ -20,17 +20,17 @@ namespace {
 // characters that markup must escape.
 MemoryTable sampleTable() {
     MemoryTable t;
-    t.columns = {{QStringLiteral("Ürün Adı"), Kind::Text, {}},
-                 {QStringLiteral("Miktar"), Kind::Number, QStringLiteral(",0.00;-,0.00")},
-                 {QStringLiteral("Adet"), Kind::Number, QStringLiteral(",0;-,0")},
-                 {QStringLiteral("Tarih"), Kind::Date, {}},
-                 {QStringLiteral("Açıklama"), Kind::Text, {}}};
+    t.columns_ = {{QStringLiteral("Ürün Adı"), Kind::Text, {}},
+                  {QStringLiteral("Miktar"), Kind::Number, QStringLiteral(",0.00;-,0.00")},
+                  {QStringLiteral("Adet"), Kind::Number, QStringLiteral(",0;-,0")},
+                  {QStringLiteral("Tarih"), Kind::Date, {}},
+                  {QStringLiteral("Açıklama"), Kind::Text, {}}};
     const auto text = [](const char *s) {
         const QString q = QString::fromUtf8(s);
         return MemoryTable::Cell{q, q};
     };
     const MemoryTable::Cell empty{QVariant(), QString()};
-    t.rows = {
+    t.rows_ = {
         {text("Domates"),
          {1234.5, QStringLiteral("1.234,50")},
          {12, QStringLiteral("12")},
@@ -48,21 +48,21 @@ MemoryTable sampleTable() {
 
 QStringList captions(const MemoryTable &t) {
     QStringList out;
-    for (const auto &c : t.columns)
-        out << c.caption;
+    for (const auto &c : t.columns_)
+        out << c.caption_;
     return out;
 }
 
 QStringList rowTexts(const MemoryTable &t, std::size_t r) {
     QStringList out;
-    for (const auto &cell : t.rows[r])
-        out << cell.text;
+    for (const auto &cell : t.rows_[r])
+        out << cell.text_;
     return out;
 }
 
 QStringList strings(const QJsonValue &array) {
     QStringList out;
-    for (const QJsonValue &v : array.toArray())
+    for (const auto &v : array.toArray())
         out << v.toString();
     return out;
 }
@@ -74,7 +74,7 @@ TEST(TableExport, TextColumnsArePaddedToTheLongestTextPlusTwo) {
     const QString path = dir.filePath(QStringLiteral("liste.txt"));
     MemoryTable table = sampleTable();
     // A line break inside a cell must not split the row.
-    table.rows[1][4] = {QStringLiteral("iki\nsatır"), QStringLiteral("iki\nsatır")};
+    table.rows_[1][4] = {QStringLiteral("iki\nsatır"), QStringLiteral("iki\nsatır")};
     ASSERT_TRUE(exportTable(table, path, QStringLiteral("txt")));
     const QByteArray expected =
         "|Ürün Adı      |Miktar        |Adet  |Tarih       |Açıklama       \r\n"
@@ -128,7 +128,7 @@ TEST(TableExport, XmlHasOneElementPerRowAndCellWithCaptions) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("liste.xml"));
     MemoryTable table = sampleTable();
-    table.rows[1][4] = {QStringLiteral("zil\x07sesi"), QStringLiteral("zil\x07sesi")};
+    table.rows_[1][4] = {QStringLiteral("zil\x07sesi"), QStringLiteral("zil\x07sesi")};
     ASSERT_TRUE(exportTable(table, path, QStringLiteral("xml")));
 
     static const char reader[] = R"(
@@ -144,14 +144,14 @@ json.dump({"root": root.tag,
     const QJsonArray rows = doc["rows"].toArray();
     ASSERT_EQ(rows.size(), 3);
     // A control character cannot appear in XML; it becomes U+FFFD.
-    table.rows[1][4].text = QStringLiteral("zil\uFFFDsesi");
+    table.rows_[1][4].text_ = QStringLiteral("zil\uFFFDsesi");
     for (int r = 0; r < 3; ++r) {
         const QJsonArray cells = rows.at(r).toArray();
         ASSERT_EQ(cells.size(), 5);
         for (int c = 0; c < 5; ++c) {
             EXPECT_EQ(cells.at(c)[0].toString(), QStringLiteral("hucre"));
-            EXPECT_EQ(cells.at(c)[1].toString(), table.columns[c].caption);
-            EXPECT_EQ(cells.at(c)[2].toString(), table.rows[r][c].text) << r << "," << c;
+            EXPECT_EQ(cells.at(c)[1].toString(), table.columns_[c].caption_);
+            EXPECT_EQ(cells.at(c)[2].toString(), table.rows_[r][c].text_) << r << "," << c;
         }
     }
 }
@@ -161,7 +161,7 @@ TEST(TableExport, WorkbookKeepsNumbersAndDatesAsSuch) {
     const QString path = dir.filePath(QStringLiteral("liste.xls"));
     MemoryTable table = sampleTable();
     // A value that is not a number in a number column goes in as the shown text.
-    table.rows[1][2] = {QStringLiteral("yok"), QStringLiteral("(yok)")};
+    table.rows_[1][2] = {QStringLiteral("yok"), QStringLiteral("(yok)")};
     ASSERT_TRUE(exportTable(table, path, QStringLiteral("xls")));
 
     const QJsonArray sheets = readWorkbook(path).array();
@@ -170,7 +170,7 @@ TEST(TableExport, WorkbookKeepsNumbersAndDatesAsSuch) {
     ASSERT_EQ(rows.size(), 4);
     for (int c = 0; c < 5; ++c) {
         EXPECT_EQ(rows.at(0)[c][0].toInt(), 1);
-        EXPECT_EQ(rows.at(0)[c][1].toString(), table.columns[c].caption);
+        EXPECT_EQ(rows.at(0)[c][1].toString(), table.columns_[c].caption_);
         EXPECT_TRUE(rows.at(0)[c][3].toBool()) << "header cell " << c << " is not bold";
     }
     const QString money = QStringLiteral("#,##0.00;-#,##0.00");
@@ -223,7 +223,7 @@ TEST(TableExport, FailuresLeaveNothingUnderTheChosenName) {
         const QString path = dir.filePath(QStringLiteral("liste.") + w);
         writeFile(path, "önceki");
         MemoryTable failing = sampleTable();
-        failing.failAtRow = 2;
+        failing.failAtRow_ = 2;
         EXPECT_THROW(exportTable(failing, path, w), std::runtime_error);
         EXPECT_EQ(fileBytes(path), QByteArray("önceki"));
         EXPECT_EQ(folderEntries(dir.path()), QStringList{QFileInfo(path).fileName()});

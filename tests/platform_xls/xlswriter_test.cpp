@@ -22,24 +22,24 @@ namespace {
 const QString turkish = QStringLiteral("Çığ köfte ĞÜŞİÖÇ ğüşıöç");
 
 struct Expected {
-    int type;
-    QVariant value;
-    QString format;
-    bool bold = false;
+    int type_;
+    QVariant value_;
+    QString format_;
+    bool bold_ = false;
 };
 
 void expectCell(const QJsonArray &cell, const Expected &e, int row, int column) {
     SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column);
-    ASSERT_EQ(cell.at(0).toInt(), e.type);
-    if (e.type == 2 || e.type == 3)
-        EXPECT_NEAR(cell.at(1).toDouble(), e.value.toDouble(), 1e-9);
-    else if (e.type == 4)
-        EXPECT_EQ(cell.at(1).toInt(), e.value.toInt());
+    ASSERT_EQ(cell.at(0).toInt(), e.type_);
+    if (e.type_ == 2 || e.type_ == 3)
+        EXPECT_NEAR(cell.at(1).toDouble(), e.value_.toDouble(), 1e-9);
+    else if (e.type_ == 4)
+        EXPECT_EQ(cell.at(1).toInt(), e.value_.toInt());
     else
-        EXPECT_EQ(cell.at(1).toString(), e.value.toString());
-    if (e.type != 0) {
-        EXPECT_EQ(cell.at(2).toString(), e.format);
-        EXPECT_EQ(cell.at(3).toBool(), e.bold);
+        EXPECT_EQ(cell.at(1).toString(), e.value_.toString());
+    if (e.type_ != 0) {
+        EXPECT_EQ(cell.at(2).toString(), e.format_);
+        EXPECT_EQ(cell.at(3).toBool(), e.bold_);
     }
 }
 
@@ -166,7 +166,7 @@ json.dump({"dsst": dsst, "marks": marks}, sys.stdout)
     EXPECT_GE(dsst, 8);
     ASSERT_EQ(marks.size(), (texts.size() + dsst - 1) / dsst);
     for (int i = 0; i < marks.size(); ++i) {
-        EXPECT_EQ(marks.at(i)[0].toInt(), texts.at(i * dsst).size()) << "bucket " << i;
+        EXPECT_EQ(marks.at(i)[0].toInt(), texts.at(qsizetype(i) * dsst).size()) << "bucket " << i;
         const int recordType = marks.at(i)[1].toInt();
         EXPECT_TRUE(recordType == 0x00FC || recordType == 0x003C) << "bucket " << i;
     }
