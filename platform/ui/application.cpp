@@ -1,0 +1,47 @@
+#include "application.h"
+
+#include "messages.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace hal::ui {
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject *receiver, QEvent *event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportCurrentException();
+    }
+    return false;
+}
+
+void reportException(const std::exception &e) { Messages::error(QString::fromUtf8(e.what())); }
+
+void reportCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        reportException(e);
+    } catch (...) {
+        Messages::error(QStringLiteral("Beklenmeyen bir hata oluştu."));
+    }
+}
+
+bool installTurkish(QCoreApplication &app) {
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
+} // namespace hal::ui

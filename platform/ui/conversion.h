@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace hal::ui {
+
+// Typed text that does not convert to the wanted type. what() is UTF-8 and quotes
+// the text as typed, in the wording the screens and their users know.
+class ConversionError : public std::runtime_error {
+public:
+    explicit ConversionError(const QString &message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// "12", " 12", "-3" → the number; anything else raises
+// "'<text>' is not a valid integer value".
+int toInteger(const QString &text);
+// Accepts a decimal comma or point ("12,5", "12.5", "1.234,5"); anything else raises
+// "'<text>' is not a valid floating point value".
+double toFloat(const QString &text);
+
+// Non-throwing forms for input checks while typing.
+bool isInteger(const QString &text);
+bool isFloat(const QString &text);
+
+} // namespace hal::ui

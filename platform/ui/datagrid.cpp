@@ -1,0 +1,684 @@
+#include "datagrid.h"
+
+#include "application.h"
+#include "dataset.h"
+#include "datasetmodel.h"
+#include "displayformat.h"
+#include "fieldtypes.h"
+#include "messages.h"
+#include "settingsstore.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+namespace hal::ui {
+
+using db::DataSet;
+
+// ---------------------------------------------------------------- footer
+
+class GridFooter : public QWidget {
+public:
+    explicit GridFooter(DataGrid *grid) : QWidget(grid), grid_(grid) {
+        setAutoFillBackground(false);
+    }
+    static int rowHeight(const QWidget *w) { return w->fontMetrics().height() + 10; }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0xe9, 0xee, 0xf3));
+        p.setPen(QColor(0xc8, 0xd1, 0xda));
+        p.drawLine(0, 0, width(), 0);
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        const QHeaderView *h = grid_->horizontalHeader();
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c))
+                continue;
+            const QString text = grid_->footerText(c);
+            if (text.isEmpty())
+                continue;
+            const QRect cell(h->sectionViewportPosition(c), 1, h->sectionSize(c), height() - 1);
+            p.setPen(QColor(0xc8, 0xd1, 0xda));
+            p.drawRect(cell.adjusted(1, 2, -2, -3));
+            p.setPen(QColor(0x1d, 0x3a, 0x5a));
+            p.drawText(cell.adjusted(6, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+        }
+    }
+
+private:
+    DataGrid *grid_;
+};
+
+// ---------------------------------------------------------------- cell editors
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &index) const override {
+        DataSetModel *m = grid_->dataModel();
+        const GridColumn &col = m->columns().at(static_cast<size_t>(index.column()));
+        if (col.isLookup()) {
+            auto *combo = new QComboBox(parent);
+            auto *list = new DataSetModel(combo);
+            list->setReadOnly(true);
+            std::vector<GridColumn> cols;
+            const QStringList fields =
+                col.lookupListFields.isEmpty() ? QStringList{col.lookupShownField} : col.lookupListFields;
+            for (const QString &f : fields) {
+                GridColumn c;
+                c.caption = f;
+                c.field = f;
+                cols.push_back(c);
+            }
+            list->setColumns(std::move(cols));
+            list->setDataSet(col.lookupDataSet);
+            auto *view = new QTableView(combo);
+            view->verticalHeader()->hide();
+            view->horizontalHeader()->setVisible(col.lookupListHeader);
+            view->horizontalHeader()->setStretchLastSection(true);
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->setShowGrid(false);
+            view->setMinimumWidth(qMax(250, 160 * static_cast<int>(fields.size())));
+            combo->setModel(list);
+            combo->setView(view);
+            return combo;
+        }
+        auto *edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        if (m->isDate(index.column())) {
+            edit->setInputMask(QStringLiteral("00.00.0000;_"));
+        } else if (m->isNumeric(index.column())) {
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("^[-+]?[0-9]*([.,][0-9]*)?$")), edit));
+        }
+        return edit;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+        const QVariant v = index.data(DataSetModel::ValueRole);
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            const GridColumn &col = grid_->dataModel()->columns().at(static_cast<size_t>(index.column()));
+            DataSet *l = col.lookupDataSet;
+            int found = -1;
+            if (l && l->active() && v.isValid() && !v.isNull()) {
+                l->fetchAll();
+                const int k = l->fieldIndex(col.lookupKeyField);
+                for (int r = 0; k >= 0 && r < l->fetchedCount() && found < 0; ++r)
+                    if (editText(l->valueAt(r, k)) == editText(v))
+                        found = r;
+            }
+            combo->setCurrentIndex(found);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+            edit->setText(editText(v));
+            edit->selectAll();
+        }
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override {
+        // A refused value must not tear through the view's editor handling: report
+        // it here as the general error box would.
+        try {
+            if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+                const GridColumn &col =
+                    grid_->dataModel()->columns().at(static_cast<size_t>(index.column()));
+                DataSet *l = col.lookupDataSet;
+                const int row = combo->currentIndex();
+                if (!l || row < 0)
+                    return;
+                const QVariant key = l->valueAt(row, l->fieldIndex(col.lookupKeyField));
+                if (editText(key) != editText(index.data(DataSetModel::ValueRole)))
+                    model->setData(index, key);
+            } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+                if (!edit->isModified())
+                    return;
+                QString text = edit->text();
+                if (edit->inputMask().startsWith(QLatin1String("00.00")) &&
+                    std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+                    text.clear();
+                model->setData(index, text);
+            }
+        } catch (...) {
+            reportCurrentException();
+        }
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &) const override {
+        editor->setGeometry(option.rect);
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            const int key = ke->key();
+            const bool combo = qobject_cast<QComboBox *>(editor) != nullptr;
+            if (key == Qt::Key_Return || key == Qt::Key_Enter ||
+                (!combo && (key == Qt::Key_Up || key == Qt::Key_Down))) {
+                emit commitData(editor);
+                emit closeEditor(editor, NoHint);
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                    grid_->moveToNextCell();
+                } else {
+                    QKeyEvent again(QEvent::KeyPress, key, ke->modifiers());
+                    QApplication::sendEvent(grid_, &again);
+                }
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    DataGrid *grid_;
+};
+
+// ---------------------------------------------------------------- DataGrid
+
+DataGrid::DataGrid(QWidget *parent)
+    : QTableView(parent), model_(new DataSetModel(this)), footer_(new GridFooter(this)) {
+    setModel(model_);
+    setItemDelegate(new GridDelegate(this));
+    setAlternatingRowColors(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    verticalHeader()->setFixedWidth(18);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QWidget::customContextMenuRequested, this, &DataGrid::showChooser);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
+    footer_->hide();
+}
+
+DataGrid::~DataGrid() {
+    for (const auto &c : connections_)
+        disconnect(c);
+    if (!storageName_.isEmpty()) {
+        SettingsStore store(storageName_);
+        saveLayout(store);
+    }
+}
+
+DataSet *DataGrid::dataSet() const { return source_ ? source_->dataSet() : nullptr; }
+
+void DataGrid::setDataSource(db::DataSource *source) {
+    for (const auto &c : connections_)
+        disconnect(c);
+    connections_.clear();
+    source_ = source;
+    DataSet *ds = dataSet();
+    model_->setDataSet(ds);
+    if (ds) {
+        connections_.push_back(connect(ds, &DataSet::currentChanged, this, &DataGrid::syncFromDataSet));
+        connections_.push_back(connect(ds, &DataSet::reset, this, [this] {
+            applyColumns();
+            syncFromDataSet(dataSet() ? dataSet()->currentRow() : -1);
+            scheduleFooter();
+        }));
+        const auto changed = [this] { scheduleFooter(); };
+        connections_.push_back(connect(ds, &DataSet::rowInserted, this, changed));
+        connections_.push_back(connect(ds, &DataSet::rowRemoved, this, changed));
+        connections_.push_back(connect(ds, &DataSet::stateChanged, this, changed));
+        connections_.push_back(connect(ds, &DataSet::rowChanged, this, [this] {
+            DataSet *d = dataSet();
+            if (d && (d->allFetched() || !d->inEditing()))
+                scheduleFooter();
+        }));
+    }
+    applyColumns();
+    if (ds && ds->active())
+        syncFromDataSet(ds->currentRow());
+    scheduleFooter();
+}
+
+void DataGrid::setColumns(std::vector<GridColumn> columns) {
+    model_->setColumns(std::move(columns));
+    applyColumns();
+    if (!storageName_.isEmpty())
+        restoreLayout(SettingsStore(storageName_));
+    scheduleFooter();
+}
+
+const std::vector<GridColumn> &DataGrid::columns() const { return model_->columns(); }
+GridColumn &DataGrid::column(int i) { return model_->column(i); }
+int DataGrid::columnOfField(const QString &field) const { return model_->columnOfField(field); }
+
+int DataGrid::columnOfCaption(const QString &caption) const {
+    const auto &cols = model_->columns();
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (cols[i].caption == caption)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void DataGrid::applyColumns() {
+    const auto &cols = model_->columns();
+    bool footer = false;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const int c = static_cast<int>(i);
+        setColumnWidth(c, cols[i].width);
+        setColumnHidden(c, !cols[i].visible);
+        footer = footer || cols[i].footer != FooterKind::None;
+    }
+    if (footer && footer_->isHidden())
+        setFooterVisible(true);
+}
+
+void DataGrid::setColumnVisible(int column, bool visible) {
+    if (column < 0 || column >= static_cast<int>(model_->columns().size()))
+        return;
+    model_->column(column).visible = visible;
+    setColumnHidden(column, !visible);
+    footer_->update();
+}
+
+void DataGrid::setReadOnly(bool on) {
+    model_->setReadOnly(on);
+    if (on)
+        setAlwaysShowEditor(false);
+}
+
+bool DataGrid::isReadOnly() const { return model_->readOnly(); }
+
+void DataGrid::setRowSelect(bool on) {
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void DataGrid::setNewRowLine(bool on) { model_->setNewRowLine(on); }
+
+void DataGrid::setAlwaysShowEditor(bool on) {
+    auto triggers = editTriggers();
+    if (on)
+        triggers |= QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked;
+    else
+        triggers &= ~QAbstractItemView::CurrentChanged;
+    setEditTriggers(triggers);
+}
+
+// ------------------------------------------------------------ cursor and dataset
+
+void DataGrid::syncFromDataSet(int row) {
+    if (syncing_ || row < 0 || row >= model_->recordCount())
+        return;
+    syncing_ = true;
+    const auto done = qScopeGuard([this] { syncing_ = false; });
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && cur.row() == row)
+        return;
+    int column = cur.isValid() ? cur.column() : -1;
+    if (column < 0 || !model_->columns().at(static_cast<size_t>(column)).focusable ||
+        isColumnHidden(column))
+        column = firstFocusableIndex(row).column();
+    if (column < 0)
+        return;
+    setCurrentIndex(model_->index(row, column));
+    scrollTo(currentIndex());
+}
+
+void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+    QTableView::currentChanged(current, previous);
+    DataSet *ds = dataSet();
+    if (syncing_ || !ds || !ds->active() || !current.isValid())
+        return;
+    const int r = model_->recordRow(current.row());
+    if (r < 0 || r == ds->currentRow())
+        return;
+    syncing_ = true;
+    const auto done = qScopeGuard([this] { syncing_ = false; });
+    try {
+        ds->setRecNo(r + 1);
+    } catch (...) {
+        // The record could not be left (a store failed): the cursor goes back to it.
+        const int back = ds->currentRow();
+        if (back >= 0 && back < model_->recordCount())
+            QTimer::singleShot(0, this, [this, back, col = current.column()] {
+                setCurrentIndex(model_->index(back, col));
+            });
+        throw;
+    }
+}
+
+int DataGrid::nextFocusableColumn(int from, int direction) const {
+    const QHeaderView *h = horizontalHeader();
+    int visual = from < 0 ? (direction > 0 ? -1 : h->count()) : h->visualIndex(from);
+    for (visual += direction; visual >= 0 && visual < h->count(); visual += direction) {
+        const int logical = h->logicalIndex(visual);
+        if (!isColumnHidden(logical) &&
+            model_->columns().at(static_cast<size_t>(logical)).focusable)
+            return logical;
+    }
+    return -1;
+}
+
+QModelIndex DataGrid::firstFocusableIndex(int row) const {
+    const int c = nextFocusableColumn(-1, 1);
+    return c < 0 ? QModelIndex() : model_->index(row, c);
+}
+
+void DataGrid::appendRecord() {
+    DataSet *ds = dataSet();
+    if (!ds || !ds->active())
+        return;
+    ds->append();
+    const QModelIndex target = firstFocusableIndex(ds->currentRow());
+    if (target.isValid()) {
+        setCurrentIndex(target);
+        scrollTo(target);
+    }
+}
+
+void DataGrid::moveToNextCell() {
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid())
+        return;
+    const int next = nextFocusableColumn(cur.column(), 1);
+    if (next >= 0) {
+        setCurrentIndex(model_->index(cur.row(), next));
+        return;
+    }
+    if (cur.row() + 1 < model_->rowCount()) {
+        setCurrentIndex(firstFocusableIndex(cur.row() + 1));
+        return;
+    }
+    if (model_->canFetchMore({})) {
+        model_->fetchMore({});
+        if (cur.row() + 1 < model_->rowCount())
+            setCurrentIndex(firstFocusableIndex(cur.row() + 1));
+        return;
+    }
+    if (allowAppend_ && !isReadOnly())
+        appendRecord();
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && (action == MoveRight || action == MoveLeft || action == MoveNext ||
+                          action == MovePrevious)) {
+        const int dir = (action == MoveRight || action == MoveNext) ? 1 : -1;
+        const int c = nextFocusableColumn(cur.column(), dir);
+        if (c >= 0)
+            return model_->index(cur.row(), c);
+        if (action == MoveRight || action == MoveLeft)
+            return cur;
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && state() != EditingState) {
+        moveToNextCell();
+        return;
+    }
+    const QModelIndex cur = currentIndex();
+    if (key == Qt::Key_Down && event->modifiers() == Qt::NoModifier && allowAppend_ &&
+        !isReadOnly() && cur.isValid() && cur.row() == model_->recordCount() - 1 &&
+        !model_->newRowLine() && !model_->canFetchMore({})) {
+        appendRecord();
+        return;
+    }
+    if (key == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier && allowDelete_ &&
+        !isReadOnly()) {
+        DataSet *ds = dataSet();
+        if (ds && ds->active() && ds->fetchedCount() > 0 &&
+            Messages::question(QStringLiteral("Kayıt Silinsin mi?")))
+            ds->remove();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- footer
+
+void DataGrid::setFooterVisible(bool on) {
+    footer_->setVisible(on);
+    updateGeometries();
+    scheduleFooter();
+}
+
+bool DataGrid::footerVisible() const { return !footer_->isHidden(); }
+
+void DataGrid::scheduleFooter() {
+    if (footerPending_)
+        return;
+    footerPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (footerPending_)
+            computeFooter();
+    });
+}
+
+void DataGrid::updateFooter() { computeFooter(); }
+
+QVariant DataGrid::footerValue(int column) const {
+    if (footerPending_)
+        const_cast<DataGrid *>(this)->computeFooter();
+    return column >= 0 && column < static_cast<int>(footerValues_.size())
+               ? footerValues_[static_cast<size_t>(column)]
+               : QVariant();
+}
+
+QString DataGrid::footerText(int column) const {
+    const QVariant v = footerValue(column);
+    if (!v.isValid())
+        return {};
+    const GridColumn &col = model_->columns().at(static_cast<size_t>(column));
+    if (col.footer == FooterKind::Count)
+        return QString::number(v.toLongLong());
+    return DisplayFormat::formatNumber(v.toDouble(),
+                                       col.footerFormat.isEmpty() ? col.displayFormat : col.footerFormat);
+}
+
+void DataGrid::computeFooter() {
+    footerPending_ = false;
+    const auto &cols = model_->columns();
+    footerValues_.assign(cols.size(), QVariant());
+    footerFromStatement_ = false;
+    DataSet *ds = dataSet();
+    const auto done = qScopeGuard([this] {
+        footer_->update();
+        emit footerUpdated();
+    });
+    if (!ds || !ds->active())
+        return;
+    struct Want {
+        size_t column;
+        int field;
+        FooterKind kind;
+    };
+    std::vector<Want> wants;
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (cols[i].footer != FooterKind::None) {
+            const int f = cols[i].field.isEmpty() ? -1 : ds->fieldIndex(cols[i].field);
+            if (f >= 0 || cols[i].footer == FooterKind::Count)
+                wants.push_back({i, f, cols[i].footer});
+        }
+    if (wants.empty())
+        return;
+
+    if (!ds->allFetched()) {
+        QStringList parts;
+        for (const Want &w : wants) {
+            const QString name =
+                w.field >= 0 ? QStringLiteral("q.\"%1\"").arg(ds->column(w.field).name) : QString();
+            if (w.kind == FooterKind::Sum)
+                parts << QStringLiteral("sum(%1)").arg(name);
+            else
+                parts << (name.isEmpty() ? QStringLiteral("count(*)")
+                                         : QStringLiteral("count(%1)").arg(name));
+        }
+        try {
+            db::Statement st(ds->connection(), ds->transaction());
+            st.setSql(QStringLiteral("select %1 from (\n%2\n) q")
+                          .arg(parts.join(QStringLiteral(", ")), ds->selectText()));
+            const QStringList names = ds->paramNames();
+            for (const QString &n : names)
+                st.setParam(n, ds->param(n));
+            st.execute();
+            if (st.fetch()) {
+                for (size_t i = 0; i < wants.size(); ++i) {
+                    const QVariant v = st.value(static_cast<int>(i));
+                    footerValues_[wants[i].column] =
+                        wants[i].kind == FooterKind::Count ? QVariant(v.toLongLong())
+                                                           : QVariant(v.isNull() ? 0.0 : v.toDouble());
+                }
+                st.close();
+                footerFromStatement_ = true;
+                return;
+            }
+        } catch (const std::exception &) {
+            // A statement that cannot be wrapped (duplicate column names): sum what
+            // has been read instead of failing the screen.
+        }
+    }
+    const int rows = ds->fetchedCount();
+    for (const Want &w : wants) {
+        double sum = 0;
+        qlonglong count = 0;
+        for (int r = 0; r < rows; ++r) {
+            if (w.field < 0) {
+                ++count;
+                continue;
+            }
+            const QVariant v = ds->valueAt(r, w.field);
+            if (v.isValid() && !v.isNull()) {
+                ++count;
+                sum += v.toDouble();
+            }
+        }
+        footerValues_[w.column] = w.kind == FooterKind::Count ? QVariant(count) : QVariant(sum);
+    }
+}
+
+void DataGrid::placeFooter() {
+    if (footer_->isHidden())
+        return;
+    const QRect vp = viewport()->geometry();
+    footer_->setGeometry(vp.x(), vp.bottom() + 1, vp.width(), GridFooter::rowHeight(this));
+    footer_->raise();
+}
+
+void DataGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    const QMargins m = viewportMargins();
+    const int bottom = footer_->isHidden() ? 0 : GridFooter::rowHeight(this);
+    if (m.bottom() != bottom)
+        setViewportMargins(m.left(), m.top(), m.right(), bottom);
+    placeFooter();
+}
+
+void DataGrid::resizeEvent(QResizeEvent *event) {
+    QTableView::resizeEvent(event);
+    placeFooter();
+}
+
+void DataGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0)
+        footer_->update();
+}
+
+void DataGrid::paintEvent(QPaintEvent *event) {
+    QTableView::paintEvent(event);
+    if (model_->rowCount() == 0) {
+        QPainter p(viewport());
+        p.setPen(QColor(0x80, 0x8a, 0x94));
+        p.drawText(viewport()->rect().adjusted(0, 12, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                   QStringLiteral("<Gösterilecek Bilgi Yok>"));
+    }
+}
+
+// ---------------------------------------------------------------- chooser, layout
+
+void DataGrid::showChooser(const QPoint &pos) {
+    if (!chooser_)
+        return;
+    QMenu menu(this);
+    menu.addSection(QStringLiteral("Sütunlar"));
+    const auto &cols = model_->columns();
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const int c = static_cast<int>(i);
+        QAction *a = menu.addAction(cols[i].caption.isEmpty() ? QStringLiteral("(%1)").arg(c + 1)
+                                                               : cols[i].caption);
+        a->setCheckable(true);
+        a->setChecked(!isColumnHidden(c));
+        connect(a, &QAction::toggled, this, [this, c](bool on) { setColumnVisible(c, on); });
+    }
+    menu.exec(horizontalHeader()->mapToGlobal(pos));
+}
+
+void DataGrid::saveLayout(SettingsStore &store) const {
+    const QString group = objectName().isEmpty() ? QStringLiteral("DataGrid") : objectName();
+    QSettings &s = store.settings();
+    s.beginGroup(group);
+    const auto &cols = model_->columns();
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const int c = static_cast<int>(i);
+        s.beginGroup(cols[i].storageKey());
+        const bool hidden = isColumnHidden(c);
+        s.setValue(QStringLiteral("Visible"), !hidden);
+        s.setValue(QStringLiteral("Width"), hidden ? cols[i].width : columnWidth(c));
+        s.setValue(QStringLiteral("Index"), horizontalHeader()->visualIndex(c));
+        s.endGroup();
+    }
+    s.endGroup();
+    s.sync();
+}
+
+void DataGrid::restoreLayout(const SettingsStore &store) {
+    const QString group = objectName().isEmpty() ? QStringLiteral("DataGrid") : objectName();
+    auto &s = const_cast<SettingsStore &>(store).settings();
+    s.beginGroup(group);
+    const auto &cols = model_->columns();
+    std::vector<std::pair<int, int>> order; // visual index, logical
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const int c = static_cast<int>(i);
+        s.beginGroup(cols[i].storageKey());
+        if (s.contains(QStringLiteral("Width"))) {
+            const int w = s.value(QStringLiteral("Width")).toInt();
+            if (w > 0) {
+                model_->column(c).width = w;
+                setColumnWidth(c, w);
+            }
+            setColumnVisible(c, s.value(QStringLiteral("Visible"), true).toBool());
+            order.emplace_back(s.value(QStringLiteral("Index"), c).toInt(), c);
+        }
+        s.endGroup();
+    }
+    s.endGroup();
+    std::sort(order.begin(), order.end());
+    QHeaderView *h = horizontalHeader();
+    for (const auto &[visual, logical] : order)
+        if (visual >= 0 && visual < h->count() && h->visualIndex(logical) != visual)
+            h->moveSection(h->visualIndex(logical), visual);
+}
+
+void DataGrid::setStorageName(const QString &name) {
+    storageName_ = name;
+    if (!name.isEmpty() && !model_->columns().empty())
+        restoreLayout(SettingsStore(name));
+}
+
+} // namespace hal::ui

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "dataset.h"
+
+#include "gridcolumn.h"
+
+#include <QPointer>
+#include <QTableView>
+#include <vector>
+
+
+namespace hal::ui {
+
+class DataSetModel;
+class GridFooter;
+class SettingsStore;
+
+// A table over a data source, with column definitions, a footer of sums and counts
+// over all records, in-place editing and appending, a column chooser, and column
+// layouts kept under a storage name. The grid's current row and the dataset's
+// current record follow each other.
+//
+// Footer totals cover every record of the result, not only the rows read so far:
+// once the dataset has read all its rows they are summed in memory (so unsaved
+// changes count); while rows are still unread the grid runs one aggregate statement
+// over the dataset's select statement, "select sum(..), count(..) from (<select>)",
+// with the same parameters, in the dataset's transaction. That statement is re-run
+// when the dataset is reopened or a record is stored or removed, not while typing.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    void setDataSource(db::DataSource *source);
+    db::DataSource *dataSource() const { return source_; }
+    db::DataSet *dataSet() const;
+    DataSetModel *dataModel() const { return model_; }
+
+    // No columns: every field of the dataset.
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn> &columns() const;
+    GridColumn &column(int i);
+    int columnOfField(const QString &field) const;
+    int columnOfCaption(const QString &caption) const;
+    void setColumnVisible(int column, bool visible);
+    bool isColumnVisible(int column) const { return !isColumnHidden(column); }
+
+    void setReadOnly(bool on);
+    bool isReadOnly() const;
+    void setRowSelect(bool on);
+    // Down on the last row, or Enter from its last cell, appends a record.
+    void setAllowAppend(bool on) { allowAppend_ = on; }
+    bool allowAppend() const { return allowAppend_; }
+    // Ctrl+Del asks "Kayıt Silinsin mi?" and deletes the record.
+    void setAllowDelete(bool on) { allowDelete_ = on; }
+    void setNewRowLine(bool on);
+    // Opens the cell editor as soon as a cell becomes current.
+    void setAlwaysShowEditor(bool on);
+    void setColumnChooser(bool on) { chooser_ = on; }
+
+    void setFooterVisible(bool on);
+    bool footerVisible() const;
+    // The footer's value and text for a column (invalid / empty without a footer).
+    QVariant footerValue(int column) const;
+    QString footerText(int column) const;
+    // Recomputes the footer now (it otherwise follows the dataset by itself).
+    void updateFooter();
+    // Whether the last footer came from an aggregate statement rather than the rows read.
+    bool footerFromStatement() const { return footerFromStatement_; }
+
+    // Column widths, visibility and order under the grid's object name in the store.
+    void saveLayout(SettingsStore &store) const;
+    void restoreLayout(const SettingsStore &store);
+    // Restores from "<name>.ini" now and saves there when the grid is destroyed.
+    void setStorageName(const QString &name);
+    QString storageName() const { return storageName_; }
+
+    // Enter: the next focusable cell, from the last cell to the first of the next row.
+    void moveToNextCell();
+    // Starts a new record at the end and puts the cursor into its first cell.
+    void appendRecord();
+    QModelIndex firstFocusableIndex(int row) const;
+
+signals:
+    void footerUpdated();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    void applyColumns();
+    void syncFromDataSet(int row);
+    void scheduleFooter();
+    void computeFooter();
+    void showChooser(const QPoint &pos);
+    void placeFooter();
+    int nextFocusableColumn(int from, int direction) const;
+
+    QPointer<db::DataSource> source_;
+    DataSetModel *model_;
+    GridFooter *footer_;
+    std::vector<QMetaObject::Connection> connections_;
+    std::vector<QVariant> footerValues_;
+    bool footerFromStatement_ = false;
+    bool footerPending_ = false;
+    bool allowAppend_ = false;
+    bool allowDelete_ = false;
+    bool chooser_ = true;
+    bool syncing_ = false;
+    QString storageName_;
+};
+
+} // namespace hal::ui

@@ -1,0 +1,76 @@
+#include "keypreview.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace hal::ui {
+
+KeyPreview::KeyPreview(QWidget *window) : QObject(window), window_(window->window()) {
+    qApp->installEventFilter(this);
+}
+
+KeyPreview::~KeyPreview() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+bool KeyPreview::keepsKeys(QWidget *w, int key) const {
+    for (QWidget *p = w; p && p != window_; p = p->parentWidget()) {
+        // A grid and its cell editors; a combo's list is another window, but its
+        // line edit belongs to the combo.
+        if (qobject_cast<QAbstractItemView *>(p))
+            return true;
+        if (memoKeepsKeys_ && (qobject_cast<QPlainTextEdit *>(p) || qobject_cast<QTextEdit *>(p)))
+            return true;
+        if (auto *combo = qobject_cast<QComboBox *>(p))
+            if (combo->view() && combo->view()->isVisible())
+                return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return qobject_cast<QAbstractButton *>(w) != nullptr;
+    return false;
+}
+
+bool KeyPreview::moveFocus(bool forward) {
+    QWidget *start = QApplication::focusWidget();
+    if (!start || start->window() != window_)
+        return false;
+    QWidget *w = start;
+    for (;;) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == start)
+            return false;
+        if (w->window() != window_ || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
+            !w->isVisibleTo(window_) || w->focusProxy())
+            continue;
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+}
+
+bool KeyPreview::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress || !window_)
+        return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || w->window() != window_ || w != QApplication::focusWidget())
+        return false;
+    auto *ke = static_cast<QKeyEvent *>(event);
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
+        return false;
+    const int key = ke->key();
+    const bool forward = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down;
+    if (!forward && key != Qt::Key_Up)
+        return false;
+    if (keepsKeys(w, key))
+        return false;
+    moveFocus(forward);
+    return false;
+}
+
+} // namespace hal::ui
