@@ -4,6 +4,7 @@
 #include "tdmodul.h"
 #include "tfrmanamenu.h"
 
+#include <QScreen>
 #include <QTextStream>
 #include <memory>
 
@@ -46,6 +47,9 @@ int main(int argc, char *argv[]) {
     auto mainWindow = std::make_unique<TFrmAnamenu>();
     auto dataModule = std::make_unique<Tdmodul>();
 
+    // The screen's size also for the normal state, and where no window manager maximises.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        mainWindow->setGeometry(screen->availableGeometry());
     mainWindow->showMaximized();
     const int rc = app.exec();
     mainWindow.reset();

@@ -210,6 +210,19 @@ QWidget *TFrmAnamenu::buildLoginPanel() {
 
 void TFrmAnamenu::buildMenu() {
     QMenuBar *bar = menuBar();
+    // Styles draw no separators in a menu bar (or push what follows to the right), so
+    // a group is set apart by a rule of its own that cannot be chosen.
+    auto groupRule = [this, bar] {
+        auto *rule = new QAction(QStringLiteral("│"), this);
+        rule->setEnabled(false);
+        bar->addAction(rule);
+    };
+    // Groups of the bar are set apart by a visible rule.
+    bar->setStyleSheet(QStringLiteral(
+        "QMenuBar { background: #eef3ef; border-bottom: 1px solid #c9d3cc; padding: 2px; }"
+        "QMenuBar::item { padding: 6px 12px; border-radius: 3px; }"
+        "QMenuBar::item:selected { background: #d5e6da; }"
+        "QMenuBar::item:disabled { color: #9fb0a5; padding: 6px 0px; }"));
     auto item = [this](const QString &caption, const QKeySequence &key = {}) {
         auto *a = new QAction(caption, this);
         if (!key.isEmpty()) {
@@ -223,14 +236,12 @@ void TFrmAnamenu::buildMenu() {
 
     dxBarFaturaListesi = item(QStringLiteral("Fatura Listesi [F6]"), QKeySequence(Qt::Key_F6));
     dxBarFaturaGirisi = item(QStringLiteral("FATURA GİRİŞİ [F7]"), QKeySequence(Qt::Key_F7));
-    dxBarFaturaListesi->setIcon(ui::drawnIcon(ui::IconKind::List));
-    dxBarFaturaGirisi->setIcon(ui::drawnIcon(ui::IconKind::New));
     bar->addAction(dxBarFaturaListesi);
     bar->addAction(dxBarFaturaGirisi);
-    bar->addSeparator();
+    groupRule();
     dxBarGunlukFiyat = item(QStringLiteral("Günlük Fiyat Listesi"));
     bar->addAction(dxBarGunlukFiyat);
-    bar->addSeparator();
+    groupRule();
 
     dxBarTanimlar = bar->addMenu(QStringLiteral("TANIMLAR"));
     dxBarListeler = dxBarTanimlar->addMenu(QStringLiteral("Listeler"));
@@ -249,7 +260,7 @@ void TFrmAnamenu::buildMenu() {
     dxBarTanimlar->addSeparator();
     dxBarKullaniciTanimlari = item(QStringLiteral("Kullanıcı Tanımları"));
     dxBarTanimlar->addAction(dxBarKullaniciTanimlari);
-    bar->addSeparator();
+    groupRule();
 
     dxBarRaporlar = bar->addMenu(QStringLiteral("RAPORLAR"));
     dxBarIstatistikRaporu = item(QStringLiteral("İstatistik Raporu"));
@@ -272,7 +283,7 @@ void TFrmAnamenu::buildMenu() {
                                dxBarGunlukCikti1Tasarim, dxBarGunlukCikti2Tasarim, dxBarMadde2Tasarim});
     for (QMenu *m : {dxBarTanimlar, dxBarListeler, dxBarRaporlar})
         m->setToolTipsVisible(true);
-    bar->addSeparator();
+    groupRule();
 
     dxBarYeniKullanici = item(QStringLiteral("Yeni Kullanıcı Olarak Gir"));
     bar->addAction(dxBarYeniKullanici);

@@ -8,6 +8,7 @@
 #include "win1254.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -188,6 +189,25 @@ TEST_F(MainWindowTest, InvoiceKeysActOnlyForALoggedInUserAndMenuListsForgetThePi
     win->PickTarget = QStringLiteral("faturagir");
     win->dxBarKomisyoncuListesi->trigger();
     EXPECT_TRUE(win->PickTarget.isEmpty());
+}
+
+TEST_F(MainWindowTest, DesignItemsOpenTheDesignerOnTheirTemplateOrTheOneBefore) {
+    QDir().mkpath(QStringLiteral("taslak"));
+    QFile::copy(QStringLiteral(HAL_SOURCE_DIR "/taslak/istatistik.frf"), QStringLiteral("taslak/istatistik.frf"));
+    MessageScript script;
+    show();
+    login(QStringLiteral("1"), QStringLiteral("1"));
+    QStringList opened;
+    dm->frReport1->setDialogRunner([&](QDialog &d) { opened << d.metaObject()->className(); });
+    win->dxBarIstatistikTasarim->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), QStringLiteral("ReportDesigner"));
+    EXPECT_TRUE(dm->frReport1->fileName().endsWith(QStringLiteral("istatistik.frf")));
+    // No such file here: the designer opens on what the component held.
+    win->dxBarRusumTasarim->trigger();
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_TRUE(dm->frReport1->fileName().endsWith(QStringLiteral("istatistik.frf")));
+    EXPECT_EQ(script.count(), 0);
 }
 
 } // namespace
