@@ -112,14 +112,40 @@ Tdmodul::Tdmodul(QObject *parent) : QObject(parent) {
     DsUrunler = makeSource(TblUrunler, QStringLiteral("DsUrunler"));
     DsGunlukFiyat = makeSource(Tblgunlukfiyat, QStringLiteral("DsGunlukFiyat"));
 
-    frDBDataSet1 = new ReportDataSetLink(QryIstatistik, QStringLiteral("frDBDataSet1"), this);
-    frDBDataSet2 = new ReportDataSetLink(QryRusum, QStringLiteral("frDBDataSet2"), this);
-    frDBDataSet3 = new ReportDataSetLink(QryIsgal, QStringLiteral("frDBDataSet3"), this);
-    frDBDataSet4 = new ReportDataSetLink(QryTmp, QStringLiteral("frDBDataSet4"), this);
-    frDBDataSet5 = new ReportDataSetLink(Tblgunlukfiyat, QStringLiteral("frDBDataSet5"), this);
+    frReport1 = new ReportComponent(this);
+    frReport1->setObjectName(QStringLiteral("frReport1"));
+    frDesigner1 = new QObject(this);
+    frDesigner1->setObjectName(QStringLiteral("frDesigner1"));
+    auto wrap = [this](db::DataSet *ds, const char *name) {
+        reportData_.push_back(std::make_unique<DataSetReportData>(ds));
+        frReport1->setDataSet(QString::fromLatin1(name), reportData_.back().get());
+        return reportData_.back().get();
+    };
+    frDBDataSet1 = wrap(QryIstatistik, "frDBDataSet1");
+    frDBDataSet2 = wrap(QryRusum, "frDBDataSet2");
+    frDBDataSet3 = wrap(QryIsgal, "frDBDataSet3");
+    frDBDataSet4 = wrap(QryTmp, "frDBDataSet4");
+    frDBDataSet5 = wrap(Tblgunlukfiyat, "frDBDataSet5");
+    frReport1->setVariableNames(reportVariableNames);
+    connect(frReport1, &ReportComponent::getValue, this, &Tdmodul::frReport1GetValue);
 
     hookInvoiceRules();
     dmodul = this;
+}
+
+const QStringList Tdmodul::reportVariableNames = {
+    QStringLiteral("kase"), QStringLiteral("tar1"),  QStringLiteral("kod"),   QStringLiteral("tar2"),
+    QStringLiteral("tar3"), QStringLiteral("tar4"), QStringLiteral("tar1u"), QStringLiteral("tar2u")};
+
+void Tdmodul::frReport1GetValue(const QString &name, QVariant &value) {
+    if (!reportVariableNames.contains(name))
+        return;
+    const auto it = reportVariables_.find(name);
+    value = it != reportVariables_.end() && it->second ? it->second() : QString();
+}
+
+void Tdmodul::setReportVariable(const QString &name, std::function<QString()> source) {
+    reportVariables_[name] = std::move(source);
 }
 
 Tdmodul::~Tdmodul() {
@@ -131,6 +157,8 @@ Tdmodul::~Tdmodul() {
     } catch (...) {
         // Nobody is left to tell at program end.
     }
+    delete frReport1;
+    reportData_.clear();
     qDeleteAll(findChildren<db::DataSet *>(Qt::FindDirectChildrenOnly));
     delete IBSQL1;
     delete trans;

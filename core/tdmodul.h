@@ -2,29 +2,19 @@
 
 #include "connection.h"
 #include "dataset.h"
+#include "datasetreportdata.h"
+#include "reportcomponent.h"
 #include "statement.h"
 #include "transaction.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <map>
+#include <memory>
 
 namespace hal {
-
-// A named report dataset: makes a dataset available to report templates under a
-// name (frDBDataSet1 ...). The report component reads the datasets through these.
-class ReportDataSetLink : public QObject {
-    Q_OBJECT
-public:
-    ReportDataSetLink(db::DataSet *dataSet, const QString &name, QObject *parent)
-        : QObject(parent), dataSet_(dataSet) {
-        setObjectName(name);
-    }
-    db::DataSet *dataSet() const { return dataSet_; }
-
-private:
-    db::DataSet *dataSet_;
-};
 
 // The one data module: the connection, the shared transaction, the shared
 // statement object, every shared dataset and data source, the report component's
@@ -87,12 +77,23 @@ public:
     db::DataSource *DsUrunler;
     db::DataSource *DsGunlukFiyat;
 
-    // The datasets report templates see by name.
-    ReportDataSetLink *frDBDataSet1;
-    ReportDataSetLink *frDBDataSet2;
-    ReportDataSetLink *frDBDataSet3;
-    ReportDataSetLink *frDBDataSet4;
-    ReportDataSetLink *frDBDataSet5;
+    // The shared report component and the datasets templates see by name.
+    ReportComponent *frReport1;
+    // The designer is part of ReportComponent; this names it for the design commands.
+    QObject *frDesigner1;
+    DataSetReportData *frDBDataSet1;
+    DataSetReportData *frDBDataSet2;
+    DataSetReportData *frDBDataSet3;
+    DataSetReportData *frDBDataSet4;
+    DataSetReportData *frDBDataSet5;
+
+    // The report variables: an exact name match gets the text of the screen that
+    // serves it; any other name leaves the value untouched.
+    void frReport1GetValue(const QString &name, QVariant &value);
+    // The screens that own a variable's source connect it when they are created; a
+    // variable whose screen does not exist yet answers with the empty text.
+    void setReportVariable(const QString &name, std::function<QString()> source);
+    static const QStringList reportVariableNames;
 
     // --- invoice dataset rules (invoice/invoicedatasets.cpp) ---
     void TblAltToplamAfterOpen(db::DataSet &ds);
@@ -109,6 +110,9 @@ private:
     db::DataSet *makeDataSet(const QString &name, const QStringList &select);
     db::DataSource *makeSource(db::DataSet *ds, const QString &name);
     void hookInvoiceRules();
+
+    std::vector<std::unique_ptr<DataSetReportData>> reportData_;
+    std::map<QString, std::function<QString()>> reportVariables_;
 
     // What TblHareketBeforeInsert remembers of the line that was current.
     int lastMustahsil_ = 0;

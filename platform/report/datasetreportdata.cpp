@@ -1,0 +1,47 @@
+#include "datasetreportdata.h"
+
+#include "dataset.h"
+
+QStringList DataSetReportData::fieldNames() const { return ds_->fieldNames(); }
+
+void DataSetReportData::ensureOpen() {
+    if (!ds_->active())
+        ds_->open();
+}
+
+void DataSetReportData::first() {
+    if (!reading_) {
+        reading_ = true;
+        returnTo_ = ds_->recNo();
+        ds_->disableControls();
+    }
+    ds_->first();
+}
+
+void DataSetReportData::next() { ds_->next(); }
+
+bool DataSetReportData::eof() const {
+    const bool atEnd = ds_->eof() || ds_->recNo() == 0;
+    if (atEnd && reading_)
+        finishReading();
+    return atEnd;
+}
+
+void DataSetReportData::finishReading() const {
+    reading_ = false;
+    try {
+        if (returnTo_ > 0)
+            ds_->setRecNo(returnTo_);
+    } catch (...) {
+        ds_->enableControls();
+        throw;
+    }
+    ds_->enableControls();
+}
+
+QVariant DataSetReportData::value(const QString &field) const {
+    const int i = ds_->fieldIndex(field);
+    if (i < 0 || ds_->recNo() == 0)
+        return {};
+    return ds_->valueAt(ds_->currentRow(), i);
+}

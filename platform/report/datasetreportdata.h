@@ -1,0 +1,30 @@
+#pragma once
+
+#include "reportdata.h"
+
+namespace hal::db {
+class DataSet;
+}
+
+// A report dataset over one of the program's datasets (frDBDataSet1 over
+// QryIstatistik, ...). The report reads it from its first row to its end with
+// the views' updates held back, then puts it back on the row it was on.
+class DataSetReportData : public ReportData {
+public:
+    explicit DataSetReportData(hal::db::DataSet *dataSet) : ds_(dataSet) {}
+    hal::db::DataSet *dataSet() const { return ds_; }
+
+    QStringList fieldNames() const override;
+    void ensureOpen() override;
+    void first() override;
+    void next() override;
+    bool eof() const override;
+    QVariant value(const QString &field) const override;
+
+private:
+    void finishReading() const;
+
+    hal::db::DataSet *ds_;
+    mutable bool reading_ = false;
+    mutable int returnTo_ = 0;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "preparedreport.h"
+#include "reportdata.h"
+#include "reporttemplate.h"
+
+#include <QImage>
+#include <QMap>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QWidget;
+class ReportDesigner;
+class ReportPreview;
+
+// A report: the template it last loaded, the datasets it names, the variables
+// it asks for, the pages it prepared, and its preview and designer windows.
+class ReportComponent : public QObject {
+    Q_OBJECT
+
+public:
+    using DialogRunner = std::function<void(QDialog &)>;
+
+    explicit ReportComponent(QObject *parent = nullptr);
+    ~ReportComponent() override;
+
+    // Reads a template file ("taslak\\x.frf" works too). A missing file changes
+    // nothing and gives false; a file that cannot be read or parsed throws
+    // TemplateError and leaves the previous template in place.
+    bool loadFromFile(const QString &path);
+    // Takes a template from its XML text; throws TemplateError.
+    void loadFromText(const QString &xml, const QString &fileName = {});
+    const QString &fileName() const { return fileName_; }
+    const QString &source() const { return source_; }
+    const ReportTemplate &reportTemplate() const { return template_; }
+
+    // The component does not own the datasets; nullptr removes a name.
+    // Names are compared without regard to case.
+    void setDataSet(const QString &name, ReportData *data);
+    ReportData *dataSet(const QString &name) const;
+    QStringList dataSetNames() const;
+
+    // The names the variable handler serves, listed by the designer.
+    void setVariableNames(const QStringList &names) { variableNames_ = names; }
+    const QStringList &variableNames() const { return variableNames_; }
+    // Asks getValue; an unanswered name stays invalid and prints as empty text.
+    QVariant variableValue(const QString &name);
+
+    void prepare();
+    PreparedReport prepareTemplate(const ReportTemplate &tpl, int maxPages = 0);
+    const PreparedReport &preparedReport() const { return prepared_; }
+    QImage pageImage(int index, double dpi = 96) const;
+    bool exportPdf(const QString &path, QString *error = nullptr) const;
+
+    // Prepares, then runs the preview window modally.
+    void showReport(QWidget *parent = nullptr);
+    // Runs the designer on the current template modally.
+    void designReport(QWidget *parent = nullptr);
+    // The windows without running them (showReport prepares first, this does not).
+    std::unique_ptr<ReportPreview> createPreview(QWidget *parent = nullptr) const;
+    std::unique_ptr<ReportDesigner> createDesigner(QWidget *parent = nullptr);
+    // Replaces QDialog::exec for showReport and designReport (tests, embedding).
+    void setDialogRunner(DialogRunner runner) { runner_ = std::move(runner); }
+
+signals:
+    // Direct connection: the handler sets value when it serves name.
+    void getValue(const QString &name, QVariant &value);
+
+private:
+    void runDialog(QDialog &dialog);
+
+    QString fileName_;
+    QString source_;
+    ReportTemplate template_;
+    QMap<QString, std::pair<QString, ReportData *>> dataSets_; // lower-case key
+    QStringList variableNames_;
+    PreparedReport prepared_;
+    DialogRunner runner_;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// What the report engine reads from a dataset: a forward cursor over named
+// fields. Field names are compared without regard to case.
+class ReportData {
+public:
+    virtual ~ReportData() = default;
+
+    virtual QStringList fieldNames() const = 0;
+    // Opens the dataset with the statement it last held when it is closed.
+    virtual void ensureOpen() = 0;
+    virtual void first() = 0;
+    virtual void next() = 0;
+    virtual bool eof() const = 0;
+    // An unknown field or a position past the end gives an invalid QVariant.
+    virtual QVariant value(const QString &field) const = 0;
+};

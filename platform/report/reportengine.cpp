@@ -1,0 +1,502 @@
+#include "reportengine.h"
+
+#include "displayformat.h"
+#include "pagerenderer.h"
+
+#include <QDate>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QTime>
+#include <memory>
+
+namespace {
+
+// Stands for the page count until the last page is known.
+const QChar kTotalPagesMark(0xE000);
+
+struct Table {
+    QHash<QString, int> columns; // upper-case name -> column
+    std::vector<std::vector<QVariant>> rows;
+
+    int column(const QString &field) const { return columns.value(field.toUpper(), -1); }
+};
+
+std::unique_ptr<Table> readTable(ReportData &data)
+{
+    auto table = std::make_unique<Table>();
+    data.ensureOpen();
+    const QStringList names = data.fieldNames();
+    for (int i = 0; i < names.size(); ++i)
+        table->columns.insert(names[i].toUpper(), i);
+    for (data.first(); !data.eof(); data.next()) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(names.size()));
+        for (const QString &name : names)
+            row.push_back(data.value(name));
+        table->rows.push_back(std::move(row));
+    }
+    return table;
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool less(const QVariant &a, const QVariant &b)
+{
+    if (isNumber(a) && isNumber(b))
+        return a.toDouble() < b.toDouble();
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return a.toString().localeAwareCompare(b.toString()) < 0;
+    return QVariant::compare(a, b) == QPartialOrdering::Less;
+}
+
+// The rows a band instance stands for.
+struct Scope {
+    int row = -1;  // master row whose fields the band reads
+    int from = 0;  // aggregate range over the master rows, inclusive
+    int to = -1;
+    int line = 0;  // [LINE#]
+};
+
+// A band instance measured before it is placed.
+struct BandLayout {
+    std::vector<QString> texts;
+    std::vector<double> grow;  // extra height of a stretching text
+    std::vector<double> shift; // moved down by the growth of objects above
+    double height;
+};
+
+class Layout {
+public:
+    Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets, const VariableLookup &variables,
+           int maxPages);
+    PreparedReport run();
+
+private:
+    const Table *table(const QString &name) const;
+    QVariant fieldValue(const TextSegment &seg, const Scope &s) const;
+    QVariant aggregate(const TextSegment &seg, const Scope &s) const;
+    QVariant variable(const QString &name);
+    QString evaluate(const ReportObject &o, const Scope &s);
+    const QFont &font(const ReportObject &o);
+
+    void startPage();
+    void finishPage();
+    BandLayout measure(const ReportBand &band, const Scope &s);
+    bool place(const ReportBand *band, const Scope &s);
+    void placeAt(const ReportBand &band, BandLayout &&layout, double y);
+    void keepHeadersWithRow(int row, const std::vector<std::vector<char>> &starts,
+                            const std::vector<std::vector<int>> &ends, const QStringList &fields);
+    void printRows();
+
+    const ReportTemplate &tpl_;
+    const VariableLookup &variables_;
+    int maxPages_;
+    QHash<QString, std::shared_ptr<Table>> tables_; // lower-case name
+    const Table *master_ = nullptr;
+    QHash<QString, QVariant> variableCache_;
+    QHash<const ReportObject *, QFont> fonts_;
+
+    PreparedReport out_;
+    std::vector<std::pair<int, int>> totalPageItems_;
+    double bodyHeight_ = 0;
+    double footerTop_ = 0;
+    double y_ = 0;
+    double freshTop_ = 0; // where the body starts on a page without the title
+    int pageFrom_ = 0;
+    int nextRow_ = 0;
+    bool stopped_ = false;
+};
+
+Layout::Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets,
+               const VariableLookup &variables, int maxPages)
+    : tpl_(tpl), variables_(variables), maxPages_(maxPages)
+{
+    for (const QString &name : tpl.dataSets()) {
+        ReportData *data = dataSets ? dataSets(name) : nullptr;
+        if (data)
+            tables_.insert(name.toLower(), std::shared_ptr<Table>(readTable(*data)));
+    }
+    if (const ReportBand *m = tpl.master())
+        master_ = table(m->dataSet);
+    const QSizeF size = tpl.page.sizeMm();
+    bodyHeight_ = size.height() - tpl.page.top - tpl.page.bottom;
+    const ReportBand *footer = tpl.band(BandKind::PageFooter);
+    footerTop_ = bodyHeight_ - (footer ? footer->height : 0);
+    const ReportBand *header = tpl.band(BandKind::PageHeader);
+    freshTop_ = header ? header->height : 0;
+}
+
+const Table *Layout::table(const QString &name) const
+{
+    return tables_.value(name.toLower()).get();
+}
+
+QVariant Layout::fieldValue(const TextSegment &seg, const Scope &s) const
+{
+    const Table *t = table(seg.dataSet);
+    if (!t)
+        return {};
+    const int row = t == master_ ? s.row : 0;
+    const int col = t->column(seg.field);
+    if (col < 0 || row < 0 || row >= int(t->rows.size()))
+        return {};
+    return t->rows[size_t(row)][size_t(col)];
+}
+
+QVariant Layout::aggregate(const TextSegment &seg, const Scope &s) const
+{
+    const Table *t = table(seg.dataSet);
+    if (!t)
+        return seg.aggregate == TextSegment::Aggregate::Count ? QVariant(0) : QVariant();
+    int from = 0;
+    int to = int(t->rows.size()) - 1;
+    if (t == master_) {
+        from = s.from;
+        to = s.to;
+    }
+    const int col = seg.field.isEmpty() ? -1 : t->column(seg.field);
+    if (seg.aggregate == TextSegment::Aggregate::Count && seg.field.isEmpty())
+        return qMax(0, to - from + 1);
+    if (col < 0)
+        return {};
+    double sum = 0;
+    int count = 0;
+    QVariant best;
+    for (int r = from; r <= to; ++r) {
+        const QVariant &v = t->rows[size_t(r)][size_t(col)];
+        if (v.isNull() || !v.isValid())
+            continue;
+        ++count;
+        switch (seg.aggregate) {
+        case TextSegment::Aggregate::Sum:
+        case TextSegment::Aggregate::Avg:
+            sum += v.toDouble();
+            break;
+        case TextSegment::Aggregate::Min:
+            if (!best.isValid() || less(v, best))
+                best = v;
+            break;
+        case TextSegment::Aggregate::Max:
+            if (!best.isValid() || less(best, v))
+                best = v;
+            break;
+        case TextSegment::Aggregate::Count:
+            break;
+        }
+    }
+    switch (seg.aggregate) {
+    case TextSegment::Aggregate::Sum:
+        return sum;
+    case TextSegment::Aggregate::Count:
+        return count;
+    case TextSegment::Aggregate::Avg:
+        return count > 0 ? QVariant(sum / count) : QVariant();
+    default:
+        return best;
+    }
+}
+
+QVariant Layout::variable(const QString &name)
+{
+    const auto it = variableCache_.constFind(name);
+    if (it != variableCache_.constEnd())
+        return *it;
+    const QVariant v = variables_ ? variables_(name) : QVariant();
+    variableCache_.insert(name, v);
+    return v;
+}
+
+QString Layout::evaluate(const ReportObject &o, const Scope &s)
+{
+    QString out;
+    for (const TextSegment &seg : o.segments) {
+        const QString &format = seg.format.isEmpty() ? o.format : seg.format;
+        switch (seg.kind) {
+        case TextSegment::Kind::Literal:
+            out += seg.text;
+            break;
+        case TextSegment::Kind::Field:
+            out += formatValue(fieldValue(seg, s), format);
+            break;
+        case TextSegment::Kind::Variable:
+            out += formatValue(variable(seg.text), seg.format);
+            break;
+        case TextSegment::Kind::Aggregate:
+            out += formatValue(aggregate(seg, s), format);
+            break;
+        case TextSegment::Kind::Date:
+            out += formatValue(QDate::currentDate(), seg.format);
+            break;
+        case TextSegment::Kind::Time:
+            out += formatValue(QTime::currentTime(), seg.format);
+            break;
+        case TextSegment::Kind::Page:
+            out += QString::number(out_.pageCount());
+            break;
+        case TextSegment::Kind::TotalPages:
+            out += kTotalPagesMark;
+            break;
+        case TextSegment::Kind::Line:
+            out += QString::number(s.line);
+            break;
+        }
+    }
+    return out;
+}
+
+const QFont &Layout::font(const ReportObject &o)
+{
+    auto it = fonts_.find(&o);
+    if (it == fonts_.end()) {
+        QFont f(o.family);
+        f.setPointSizeF(o.pointSize);
+        f.setBold(o.bold);
+        f.setItalic(o.italic);
+        it = fonts_.insert(&o, f);
+    }
+    return *it;
+}
+
+void Layout::startPage()
+{
+    if (maxPages_ > 0 && out_.pageCount() >= maxPages_) {
+        stopped_ = true;
+        return;
+    }
+    out_.pages.push_back(PreparedPage{tpl_.page.sizeMm(), {}});
+    y_ = 0;
+    pageFrom_ = nextRow_;
+    const int last = master_ ? int(master_->rows.size()) - 1 : -1;
+    const Scope whole{qMin(nextRow_, last), 0, last, 0};
+    if (out_.pageCount() == 1)
+        if (const ReportBand *title = tpl_.band(BandKind::Title))
+            placeAt(*title, measure(*title, whole), 0);
+    if (const ReportBand *header = tpl_.band(BandKind::PageHeader))
+        placeAt(*header, measure(*header, whole), y_);
+}
+
+void Layout::finishPage()
+{
+    if (const ReportBand *footer = tpl_.band(BandKind::PageFooter)) {
+        const Scope page{nextRow_ - 1, pageFrom_, nextRow_ - 1, 0};
+        placeAt(*footer, measure(*footer, page), footerTop_);
+    }
+}
+
+BandLayout Layout::measure(const ReportBand &band, const Scope &s)
+{
+    const size_t n = band.objects.size();
+    BandLayout out{std::vector<QString>(n), std::vector<double>(n, 0), std::vector<double>(n, 0),
+                   band.height};
+    bool stretched = false;
+    for (size_t i = 0; i < n; ++i) {
+        const ReportObject &o = band.objects[i];
+        if (o.kind != ReportObject::Kind::Text)
+            continue;
+        out.texts[i] = evaluate(o, s);
+        if (o.stretch && !out.texts[i].isEmpty()) {
+            const double need = textHeight(font(o), out.texts[i], o.rect.width(), o.wordWrap);
+            out.grow[i] = qMax(0.0, need - o.rect.height());
+            stretched = stretched || out.grow[i] > 0;
+        }
+    }
+    if (!stretched)
+        return out;
+    // Objects below a grown object move down with it; the band grows by the
+    // largest movement of any object's bottom.
+    double bandGrow = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const ReportObject &o = band.objects[i];
+        const double top = o.kind == ReportObject::Kind::Line
+                               ? qMin(o.line.y1(), o.line.y2())
+                               : o.rect.top();
+        for (size_t j = 0; j < n; ++j)
+            if (j != i && out.grow[j] > 0 && band.objects[j].rect.bottom() <= top + 0.01)
+                out.shift[i] = qMax(out.shift[i], out.grow[j]);
+        bandGrow = qMax(bandGrow, out.shift[i] + out.grow[i]);
+    }
+    out.height = band.height + bandGrow;
+    return out;
+}
+
+void Layout::placeAt(const ReportBand &band, BandLayout &&layout, double y)
+{
+    PreparedPage &page = out_.pages.back();
+    const double left = tpl_.page.left;
+    const double top = tpl_.page.top + y;
+    const double bandGrow = layout.height - band.height;
+    for (size_t i = 0; i < band.objects.size(); ++i) {
+        const ReportObject &o = band.objects[i];
+        const double shift = layout.shift[i];
+        PageItem item;
+        item.lineWidth = o.lineWidth;
+        item.fill = o.fill;
+        if (o.kind == ReportObject::Kind::Line) {
+            item.kind = PageItem::Kind::Line;
+            item.line = o.line.translated(left, top + shift);
+            page.items.push_back(std::move(item));
+            continue;
+        }
+        QRectF r = o.rect.translated(left, top + shift);
+        r.setHeight(r.height() + layout.grow[i]);
+        // Objects reaching the band's bottom grow with it, so row frames stay aligned.
+        if (bandGrow > 0 && qAbs(o.rect.bottom() - band.height) < 0.05)
+            r.setBottom(top + layout.height);
+        item.rect = r;
+        if (o.kind == ReportObject::Kind::Rect) {
+            item.kind = PageItem::Kind::Rect;
+        } else {
+            item.kind = PageItem::Kind::Text;
+            item.text = std::move(layout.texts[i]);
+            item.font = font(o);
+            item.alignment = o.alignment;
+            item.frame = o.frame;
+            item.wordWrap = o.wordWrap;
+            if (item.text.contains(kTotalPagesMark))
+                totalPageItems_.emplace_back(out_.pageCount() - 1, int(page.items.size()));
+        }
+        page.items.push_back(std::move(item));
+    }
+    y_ = y + layout.height;
+}
+
+bool Layout::place(const ReportBand *band, const Scope &s)
+{
+    if (!band || stopped_)
+        return !stopped_;
+    BandLayout layout = measure(*band, s);
+    if (y_ + layout.height > footerTop_ + 0.001 && y_ > freshTop_) {
+        finishPage();
+        startPage();
+        if (stopped_)
+            return false;
+        layout = measure(*band, s);
+    }
+    placeAt(*band, std::move(layout), y_);
+    return true;
+}
+
+void Layout::keepHeadersWithRow(int row, const std::vector<std::vector<char>> &starts,
+                                const std::vector<std::vector<int>> &ends, const QStringList &fields)
+{
+    // Group headers do not stay alone at the foot of a page: when they and
+    // the row under them do not fit, the page ends before them.
+    double height = 0;
+    bool any = false;
+    for (int g = 0; g < int(fields.size()); ++g) {
+        if (!starts[size_t(g)][size_t(row)])
+            continue;
+        if (const ReportBand *header = tpl_.groupBand(BandKind::GroupHeader, fields[g])) {
+            height += measure(*header, Scope{row, row, ends[size_t(g)][size_t(row)], 0}).height;
+            any = true;
+        }
+    }
+    const ReportBand *masterBand = tpl_.master();
+    if (!any || !masterBand)
+        return;
+    height += measure(*masterBand, Scope{row, row, row, 1}).height;
+    if (y_ + height > footerTop_ + 0.001 && y_ > freshTop_) {
+        nextRow_ = row;
+        finishPage();
+        startPage();
+    }
+}
+
+void Layout::printRows()
+{
+    const ReportBand *masterBand = tpl_.master();
+    const int count = master_ ? int(master_->rows.size()) : 0;
+    const QStringList fields = tpl_.groupFields();
+    const int levels = int(fields.size());
+    std::vector<int> columns;
+    for (const QString &f : fields)
+        columns.push_back(master_ ? master_->column(f) : -1);
+
+    // starts[g][i]: row i opens a group of level g (or an outer one).
+    std::vector<std::vector<char>> starts(size_t(levels), std::vector<char>(size_t(count), 0));
+    std::vector<std::vector<int>> ends(size_t(levels), std::vector<int>(size_t(count), 0));
+    for (int g = 0; g < levels; ++g) {
+        for (int i = 0; i < count; ++i) {
+            const int c = columns[size_t(g)];
+            bool changed = i == 0 || (g > 0 && starts[size_t(g - 1)][size_t(i)]);
+            if (!changed && c >= 0)
+                changed = master_->rows[size_t(i)][size_t(c)] != master_->rows[size_t(i - 1)][size_t(c)];
+            starts[size_t(g)][size_t(i)] = changed;
+        }
+        int end = count - 1;
+        for (int i = count - 1; i >= 0; --i) {
+            ends[size_t(g)][size_t(i)] = end;
+            if (starts[size_t(g)][size_t(i)])
+                end = i - 1;
+        }
+    }
+
+    std::vector<int> groupStart(size_t(levels), 0);
+    int line = 0;
+    for (int i = 0; i < count && !stopped_; ++i) {
+        keepHeadersWithRow(i, starts, ends, fields);
+        for (int g = 0; g < levels; ++g) {
+            if (!starts[size_t(g)][size_t(i)])
+                continue;
+            groupStart[size_t(g)] = i;
+            if (g == levels - 1)
+                line = 0;
+            const Scope s{i, i, ends[size_t(g)][size_t(i)], 0};
+            if (!place(tpl_.groupBand(BandKind::GroupHeader, fields[g]), s))
+                return;
+        }
+        const int from = levels > 0 ? groupStart[size_t(levels - 1)] : 0;
+        const int to = levels > 0 ? ends[size_t(levels - 1)][size_t(i)] : count - 1;
+        nextRow_ = i;
+        if (!place(masterBand, Scope{i, from, to, ++line}))
+            return;
+        nextRow_ = i + 1;
+        for (int g = levels - 1; g >= 0; --g) {
+            if (ends[size_t(g)][size_t(i)] != i)
+                continue;
+            const Scope s{i, groupStart[size_t(g)], i, 0};
+            if (!place(tpl_.groupBand(BandKind::GroupFooter, fields[g]), s))
+                return;
+        }
+    }
+}
+
+PreparedReport Layout::run()
+{
+    startPage();
+    printRows();
+    const int last = master_ ? int(master_->rows.size()) - 1 : -1;
+    if (!stopped_)
+        place(tpl_.band(BandKind::Summary), Scope{last, 0, last, 0});
+    if (!stopped_)
+        finishPage();
+    const QString total = QString::number(out_.pageCount());
+    for (const auto &[page, item] : totalPageItems_) {
+        QString &text = out_.pages[size_t(page)].items[size_t(item)].text;
+        text.replace(kTotalPagesMark, total);
+    }
+    return std::move(out_);
+}
+
+} // namespace
+
+PreparedReport prepareReport(const ReportTemplate &tpl, const DataSetLookup &dataSets,
+                             const VariableLookup &variables, int maxPages)
+{
+    return Layout(tpl, dataSets, variables, maxPages).run();
+}

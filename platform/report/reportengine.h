@@ -1,0 +1,23 @@
+#pragma once
+
+#include "preparedreport.h"
+#include "reportdata.h"
+#include "reporttemplate.h"
+
+#include <functional>
+
+using DataSetLookup = std::function<ReportData *(const QString &name)>;
+using VariableLookup = std::function<QVariant(const QString &name)>;
+
+// Lays a template out on pages. Each dataset the template reads is opened
+// when closed and read from its first row to its end, once.
+//
+// The master band prints once per row of its dataset. Group bands (outermost
+// first, in the order their fields first appear) print when their field
+// changes. Aggregates cover the group in group bands and in the master band
+// inside a group, the rows of the page in the page footer, and the whole
+// dataset elsewhere; an aggregate over another dataset covers all its rows.
+// A field of a dataset other than the master's reads its first row.
+// maxPages > 0 stops after that many pages (the designer's live preview).
+PreparedReport prepareReport(const ReportTemplate &tpl, const DataSetLookup &dataSets,
+                             const VariableLookup &variables, int maxPages = 0);
