@@ -312,6 +312,32 @@ TEST_F(GridTest, EnterWalksTheCellsDownAppendsAndCursorFollowsTheDataSetBothWays
     EXPECT_EQ(grid->currentIndex().row(), 3);
 }
 
+TEST_F(GridTest, AnAlwaysShownEditorOpensInEachCellEnterReaches) {
+    addProducts(2);
+    auto ds = products();
+    DataSource src(ds.get(), QStringLiteral("DsHareket"));
+    QWidget window;
+    auto *grid = new DataGrid(&window);
+    (new QVBoxLayout(&window))->addWidget(grid);
+    grid->setColumns(productColumns());
+    grid->setAlwaysShowEditor(true);
+    grid->setDataSource(&src);
+    ds->open();
+    showAndActivate(window);
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("ÜRÜN 1"));
+    QTest::keyClicks(editor, QStringLiteral("ERIK"));
+    QTest::keyClick(editor, Qt::Key_Enter);
+    EXPECT_EQ(ds->field(QStringLiteral("SMADI")).asString(), QStringLiteral("ERIK"));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 2));
+    editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("0,5"));
+}
+
 TEST_F(GridTest, ColumnLayoutsAreStoredUnderTheStorageNameAndRestored) {
     QTemporaryDir dir;
     hal::ui::SettingsStore::setFolder(dir.path());
