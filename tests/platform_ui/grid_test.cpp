@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -336,6 +337,18 @@ TEST_F(GridTest, AnAlwaysShownEditorOpensInEachCellEnterReaches) {
     editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("0,5"));
+
+    // Keys in a cell editor reach the screen first (F4 opens a pick list there).
+    int pickedInColumn = -1;
+    QObject::connect(grid, &DataGrid::editorKeyPressed,
+                     [&](int column, QKeyEvent *e, bool *handled) {
+                         if (e->key() == Qt::Key_F4) {
+                             pickedInColumn = column;
+                             *handled = true;
+                         }
+                     });
+    QTest::keyClick(editor, Qt::Key_F4);
+    EXPECT_EQ(pickedInColumn, 2);
 }
 
 TEST_F(GridTest, ColumnLayoutsAreStoredUnderTheStorageNameAndRestored) {

@@ -210,8 +210,9 @@ TEST(Editors, UnboundBoxesHoldTheirValuesUpperCaseTheTurkishWayAndMaskPasswords)
     auto *password = new TextEdit(&window);
     password->setPasswordMask();
     auto *amount = new CurrencyEdit(&window);
+    auto *agent = new ButtonEdit(&window);
     auto *other = new QLineEdit(&window);
-    for (QWidget *w : std::initializer_list<QWidget *>{name, password, amount, other})
+    for (QWidget *w : std::initializer_list<QWidget *>{name, password, amount, agent, other})
         layout->addWidget(w);
     showAndActivate(window);
 
@@ -233,6 +234,18 @@ TEST(Editors, UnboundBoxesHoldTheirValuesUpperCaseTheTurkishWayAndMaskPasswords)
     amount->clear();
     EXPECT_FALSE(amount->value().isValid());
     EXPECT_TRUE(amount->lineEdit()->text().isEmpty());
+
+    // The "…" button and F4 both ask for the pick list.
+    int asked = 0;
+    int byKey = 0;
+    QObject::connect(agent, &ButtonEdit::buttonClicked, [&] { ++asked; });
+    QObject::connect(agent, &ButtonEdit::f4Pressed, [&] { ++byKey; });
+    agent->setFocus();
+    QTest::keyClick(agent->lineEdit(), Qt::Key_F4);
+    QTest::mouseClick(agent->button(), Qt::LeftButton);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(byKey, 1);
+    EXPECT_TRUE(agent->lineEdit()->text().isEmpty());
 }
 
 class Screen : public QDialog {
