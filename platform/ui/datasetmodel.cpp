@@ -327,9 +327,9 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     const GridColumn &col = columns_[static_cast<size_t>(index.column())];
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    if (col.focusable)
-        f |= Qt::ItemIsSelectable;
+    // Every cell is selectable so a selected row shows whole; the grid keeps the
+    // cursor off columns that are not focusable.
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (!readOnly_ && !col.readOnly && col.focusable && !col.field.isEmpty() && ds_ &&
         ds_->active() && ds_->editable())
         f |= Qt::ItemIsEditable;
