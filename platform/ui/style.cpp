@@ -198,7 +198,7 @@ QPushButton:hover { background: #e8f0f8; }
 QPushButton:focus { border: 2px solid #2f6fa8; }
 QTableView { background: white; alternate-background-color: #f3f7fb; gridline-color: #dfe5eb; selection-background-color: #cfe1f3; selection-color: #111; }
 QTableView:focus { border: 1px solid #2f6fa8; }
-QHeaderView::section { background: #e9eef3; color: #22313f; border: none; border-right: 1px solid #c8d1da; border-bottom: 1px solid #c8d1da; padding: 4px 6px; font-weight: bold; }
+QHeaderView::section { background: #e9eef3; color: #22313f; border: none; border-right: 1px solid #c8d1da; border-bottom: 1px solid #c8d1da; padding: 4px 3px; font-weight: bold; }
 QStatusBar { background: #e9eef3; border-top: 1px solid #c8d1da; }
 QMenuBar { background: #e9eef3; }
 QMenuBar::item:selected, QMenu::item:selected { background: #cfe1f3; color: #111; }
