@@ -2,9 +2,11 @@
 
 #include "dataeditors.h"
 #include "messages.h"
+#include "screens.h"
 #include "statement.h"
 #include "style.h"
 #include "tdmodul.h"
+#include "tfrmurun.h"
 #include "win1254.h"
 
 #include <QAction>
@@ -316,7 +318,12 @@ void TFrmAnamenu::buildMenu() {
             notReady();
         });
     }
-    for (QAction *a : {dxBarKomisyoncuTanimlari, dxBarUrunTanimlari, dxBarSabitler,
+    connect(dxBarUrunTanimlari, &QAction::triggered, this,
+            [this] {
+                if (frmurun)
+                    ui::showLongLived(frmurun, this);
+            });
+    for (QAction *a : {dxBarKomisyoncuTanimlari, dxBarSabitler,
                        dxBarMustahsilTanimi, dxBarTuccarGirisi, dxBarKullaniciTanimlari,
                        dxBarIstatistikRaporu, dxBarRusumRaporu, dxBarIsgaliyeListesi,
                        dxBarKullaniciGiris, dxBarMadde2})
