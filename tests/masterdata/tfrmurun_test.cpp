@@ -1,5 +1,6 @@
 // The products register on a real database, driven through its widgets and handlers.
 #include "dataeditors.h"
+#include "guiapp.h"
 #include "datasetmodel.h"
 #include "messages.h"
 #include "readback.h"
@@ -44,6 +45,7 @@ struct Product {
 class ProductsScreen : public ::testing::Test {
 protected:
     void SetUp() override {
+        hal::test::ensureApplication();
         m = std::make_unique<Tdmodul>();
         m->Database->setDatabaseName(tdb.location());
         m->Database->connect();

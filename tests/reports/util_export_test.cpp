@@ -2,6 +2,7 @@
 #include "datagrid.h"
 #include "datasetmodel.h"
 #include "exporterror.h"
+#include "guiapp.h"
 #include "readback.h"
 #include "savedialog.h"
 #include "tdmodul.h"
@@ -42,6 +43,7 @@ GridColumn column(const char *caption, const char *field, const char *format = "
 class ExportGridTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        hal::test::ensureApplication();
         m = std::make_unique<Tdmodul>();
         m->Database->setDatabaseName(tdb.location());
         m->Database->connect();
