@@ -2,7 +2,7 @@
 // (text with Turkish letters, dates, money, whole numbers, empty cells) from a
 // fresh embedded database, exported as the "Excel Aktar" buttons do. Prints the
 // time of the open, of the export, and the memory before and after.
-// Usage: bench_exportgrid [rows] [xls|txt|html|xml]
+// Usage: bench_exportgrid [rows] [xls|txt|html|xml] [output file]
 #include "benchdb.h"
 #include "createdatabase.h"
 #include "datagrid.h"
@@ -102,7 +102,7 @@ int main(int argc, char *argv[]) {
 
     // First export: the walk also reads the rows the grid has not read yet.
     ui::SaveDialogScript dialog;
-    dialog.choose(dir.filePath(QStringLiteral("grid.txt")));
+    dialog.choose(args.size() > 3 ? args.at(3) : dir.filePath(QStringLiteral("grid.txt")));
     dialog.choose(dir.filePath(QStringLiteral("again.txt")));
     QString path;
     const double exportMs = bench::timeMs([&] { path = ExportGrid(m.SaveDialog1, &grid, word); });

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QJsonArray>
@@ -271,6 +272,11 @@ TEST_F(ProductsScreen, GridPressLoadsTheRowAndOnlyWhenTheListIsOpen) {
     EXPECT_EQ(screen->dxEdit4->date(), QDate(2009, 2, 3));
     EXPECT_EQ(screen->dxPickEdit1->text(), QStringLiteral("Meyve"));
     EXPECT_EQ(QApplication::focusWidget(), screen->dxEdit1->lineEdit());
+    // For looking at: build/shots/tfrmurun.png.
+    search(QString());
+    QDir().mkpath(QStringLiteral(HAL_BINARY_DIR "/shots"));
+    QCoreApplication::processEvents();
+    screen->grab().save(QStringLiteral(HAL_BINARY_DIR "/shots/tfrmurun.png"));
 }
 
 TEST_F(ProductsScreen, KeysNameBoxAndTheSharedTransaction) {
