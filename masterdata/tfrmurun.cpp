@@ -78,9 +78,8 @@ Tfrmurun::Tfrmurun(QWidget *parent) : RegisterScreen(parent) {
     cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
     cxButton1 = new QPushButton(QStringLiteral("&Sorgula"), right);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    QFont bold = cxButton1->font();
-    bold.setBold(true);
-    cxButton1->setFont(bold);
+    // A style sheet (the program's look) overrides a plain bold font.
+    cxButton1->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; }"));
     cxButton1->setCursor(Qt::PointingHandCursor);
     // Enter belongs to the search box, not to a default button of the dialog.
     cxButton1->setAutoDefault(false);
