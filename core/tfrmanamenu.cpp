@@ -318,15 +318,13 @@ void TFrmAnamenu::buildMenu() {
             notReady();
         });
     }
-    connect(dxBarUrunTanimlari, &QAction::triggered, this,
-            [this] {
-                if (frmurun)
-                    ui::showLongLived(frmurun, this);
-            });
-    for (QAction *a : {dxBarKomisyoncuTanimlari, dxBarSabitler,
-                       dxBarMustahsilTanimi, dxBarTuccarGirisi, dxBarKullaniciTanimlari,
-                       dxBarIstatistikRaporu, dxBarRusumRaporu, dxBarIsgaliyeListesi,
-                       dxBarKullaniciGiris, dxBarMadde2})
+    connect(dxBarUrunTanimlari, &QAction::triggered, this, [this] {
+        if (frmurun)
+            ui::showLongLived(frmurun, this);
+    });
+    for (QAction *a : {dxBarKomisyoncuTanimlari, dxBarSabitler, dxBarMustahsilTanimi,
+                       dxBarTuccarGirisi, dxBarKullaniciTanimlari, dxBarIstatistikRaporu,
+                       dxBarRusumRaporu, dxBarIsgaliyeListesi, dxBarKullaniciGiris, dxBarMadde2})
         connect(a, &QAction::triggered, this, [this] { notReady(); });
     const std::pair<QAction *, const char *> designs[] = {
         {dxBarIstatistikTasarim, "taslak\\istatistik.frf"},

@@ -58,11 +58,19 @@ RegisterScreen::RegisterScreen(QWidget *parent)
 
 RegisterScreen::~RegisterScreen() = default;
 
-bool RegisterScreen::FormKeyDown(QKeyEvent &) { return false; }
+bool RegisterScreen::FormKeyDown(QKeyEvent &) {
+    return false;
+}
 
-QString RegisterScreen::savedText() { return QStringLiteral("Bilgiler Kaydedildi"); }
-QString RegisterScreen::changedText() { return QStringLiteral("Bilgiler Değiştirildi"); }
-QString RegisterScreen::deletedText() { return QStringLiteral("Bilgiler Silindi"); }
+QString RegisterScreen::savedText() {
+    return QStringLiteral("Bilgiler Kaydedildi");
+}
+QString RegisterScreen::changedText() {
+    return QStringLiteral("Bilgiler Değiştirildi");
+}
+QString RegisterScreen::deletedText() {
+    return QStringLiteral("Bilgiler Silindi");
+}
 
 void RegisterScreen::runStatement(db::Statement *st, const QStringList &lines,
                                   const QVariantList &params) {
@@ -81,7 +89,8 @@ QVariant RegisterScreen::statementValue(db::Statement *st, const QStringList &li
     return v;
 }
 
-void RegisterScreen::requery(db::DataSet *ds, const QStringList &lines, const QVariantList &params) {
+void RegisterScreen::requery(db::DataSet *ds, const QStringList &lines,
+                             const QVariantList &params) {
     ds->close();
     ds->setSelectSql(lines);
     for (int i = 0; i < params.size(); ++i)

@@ -8,13 +8,13 @@
 #include "util_export.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QComboBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -240,6 +240,8 @@ void Tfrmurun::dxBarButton5Click() {
     ExportGrid(dmodul->SaveDialog1, cxGrid1DBTableView1, QStringLiteral("xls"));
 }
 
-void Tfrmurun::dxBarButton3Click() { close(); }
+void Tfrmurun::dxBarButton3Click() {
+    close();
+}
 
 } // namespace hal

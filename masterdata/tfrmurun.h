@@ -40,14 +40,14 @@ public:
     QLabel *Label3;
     QLabel *Label4;
     QLabel *Label5;
-    ui::SpinEdit *dxEdit1;        // Ürün Kodu
-    ui::TextEdit *dxEdit2;        // Sebze/Meyve Adı
-    ui::CurrencyEdit *dxEdit3;    // Fiyatı
-    ui::DateEdit *dxEdit4;        // Tarihi
-    ui::ComboEdit *dxPickEdit1;   // Türü
+    ui::SpinEdit *dxEdit1;      // Ürün Kodu
+    ui::TextEdit *dxEdit2;      // Sebze/Meyve Adı
+    ui::CurrencyEdit *dxEdit3;  // Fiyatı
+    ui::DateEdit *dxEdit4;      // Tarihi
+    ui::ComboEdit *dxPickEdit1; // Türü
 
-    ui::TextEdit *cxTextEdit1;    // search text
-    QPushButton *cxButton1;       // &Sorgula
+    ui::TextEdit *cxTextEdit1; // search text
+    QPushButton *cxButton1;    // &Sorgula
     RegisterGrid *cxGrid1DBTableView1;
 
     void FormShow() override;

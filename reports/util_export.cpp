@@ -84,7 +84,9 @@ public:
     bool atEnd() const override { return !ds_ || row_ >= ds_->fetchedCount(); }
 
     QVariant value(int column) const override { return model_.cellValue(viewRow(), at(column)); }
-    QString displayText(int column) const override { return model_.cellText(viewRow(), at(column)); }
+    QString displayText(int column) const override {
+        return model_.cellText(viewRow(), at(column));
+    }
 
 private:
     int at(int column) const { return columns_.at(static_cast<size_t>(column)); }

@@ -64,20 +64,21 @@ int main(int argc, char *argv[]) {
                           "double precision, ADET integer, ACIKLAMA varchar(60) character set "
                           "WIN1254, ORAN double precision)"));
     const double fillMs = bench::timeMs([&] {
-        run(m, QStringLiteral(
-                   "insert into GRIDROWS with recursive a (i) as (select 0 from rdb$database "
-                   "union all select i + 1 from a where i < 999), b (j) as (select 0 from "
-                   "rdb$database union all select j + 1 from b where j < %1) "
-                   "select 'F-' || lpad(j * 1000 + i, 6, '0'), dateadd(mod(j * 1000 + i, 365) day "
-                   "to date '2025-01-01'), decode(mod(i, 3), 0, 'ÖZTÜRK TİCARET', 1, "
-                   "'ÇAĞLAR GIDA', 'ŞAHİN KARDEŞLER'), "
-                   "decode(mod(i, 4), 0, 'DOMATES', 1, 'SALATALIK', 2, 'ÜZÜM', 'ISPANAK'), "
-                   "10 + mod(i, 997) * 0.37, 1.25 + mod(j, 100) * 0.05, "
-                   "round((10 + mod(i, 997) * 0.37) * (1.25 + mod(j, 100) * 0.05), 2), mod(i, 500), "
-                   "iif(mod(i, 5) = 0, null, 'Not ' || i || ' ğüşıöç'), mod(i, 1000) / 10000e0 "
-                   "from a cross join b where j * 1000 + i < %2")
-                   .arg((rows - 1) / 1000)
-                   .arg(rows));
+        run(m,
+            QStringLiteral(
+                "insert into GRIDROWS with recursive a (i) as (select 0 from rdb$database "
+                "union all select i + 1 from a where i < 999), b (j) as (select 0 from "
+                "rdb$database union all select j + 1 from b where j < %1) "
+                "select 'F-' || lpad(j * 1000 + i, 6, '0'), dateadd(mod(j * 1000 + i, 365) day "
+                "to date '2025-01-01'), decode(mod(i, 3), 0, 'ÖZTÜRK TİCARET', 1, "
+                "'ÇAĞLAR GIDA', 'ŞAHİN KARDEŞLER'), "
+                "decode(mod(i, 4), 0, 'DOMATES', 1, 'SALATALIK', 2, 'ÜZÜM', 'ISPANAK'), "
+                "10 + mod(i, 997) * 0.37, 1.25 + mod(j, 100) * 0.05, "
+                "round((10 + mod(i, 997) * 0.37) * (1.25 + mod(j, 100) * 0.05), 2), mod(i, 500), "
+                "iif(mod(i, 5) = 0, null, 'Not ' || i || ' ğüşıöç'), mod(i, 1000) / 10000e0 "
+                "from a cross join b where j * 1000 + i < %2")
+                .arg((rows - 1) / 1000)
+                .arg(rows));
     });
 
     db::DataSet *ds = m.QryTmp;
@@ -112,8 +113,8 @@ int main(int argc, char *argv[]) {
     const double againMs = bench::timeMs([&] { ExportGrid(m.SaveDialog1, &grid, word); });
     const long againKb = bench::residentKb();
 
-    std::printf("fill %d rows: %.0f ms; open with the grid showing: %.0f ms (%d rows read)\n",
-                rows, fillMs, openMs, readAtOpen);
+    std::printf("fill %d rows: %.0f ms; open with the grid showing: %.0f ms (%d rows read)\n", rows,
+                fillMs, openMs, readAtOpen);
     std::printf("ExportGrid %s, %d rows x 10 columns: %.0f ms, %.1f MB file\n", qPrintable(word),
                 ds->fetchedCount(), exportMs,
                 static_cast<double>(QFileInfo(path).size()) / 1048576.0);

@@ -26,11 +26,12 @@ QStringList SaveDialog::nameFilters(const QString &filter) {
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         const QString description = parts.at(i).trimmed();
-        const QString patterns = QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' '));
+        const QString patterns =
+            QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' '));
         // Qt reads the patterns from the last parentheses of the text.
-        out << (description.endsWith(QLatin1Char(')')) ? description
-                                                        : description + QStringLiteral(" (") + patterns +
-                                                              QLatin1Char(')'));
+        out << (description.endsWith(QLatin1Char(')'))
+                    ? description
+                    : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
     }
     return out;
 }
@@ -74,7 +75,9 @@ SaveDialogScript::SaveDialogScript() {
     }
 }
 
-SaveDialogScript::~SaveDialogScript() { --script().depth; }
+SaveDialogScript::~SaveDialogScript() {
+    --script().depth;
+}
 
 SaveDialogScript &SaveDialogScript::choose(const QString &fileName) {
     script().answers.emplace_back(fileName);
@@ -86,6 +89,8 @@ SaveDialogScript &SaveDialogScript::cancel() {
     return *this;
 }
 
-const std::vector<SaveDialogRecord> &SaveDialogScript::records() const { return script().records; }
+const std::vector<SaveDialogRecord> &SaveDialogScript::records() const {
+    return script().records;
+}
 
 } // namespace hal::ui

@@ -1,7 +1,7 @@
 // The products register on a real database, driven through its widgets and handlers.
 #include "dataeditors.h"
-#include "guiapp.h"
 #include "datasetmodel.h"
+#include "guiapp.h"
 #include "messages.h"
 #include "readback.h"
 #include "savedialog.h"
@@ -14,9 +14,9 @@
 #include <QDate>
 #include <QDir>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,7 +67,8 @@ protected:
     // The stored row of a code, read through the program's own transaction.
     std::optional<Product> stored(int kodu) {
         m->IBSQL1->close();
-        m->IBSQL1->setSql(QStringLiteral("select kodu, smadi, fiyati, tarihi, turu from sbzmyv where kodu = :k"));
+        m->IBSQL1->setSql(
+            QStringLiteral("select kodu, smadi, fiyati, tarihi, turu from sbzmyv where kodu = :k"));
         m->IBSQL1->setParam(0, kodu);
         m->IBSQL1->execute();
         if (!m->IBSQL1->fetch())
@@ -122,7 +123,8 @@ TEST_F(ProductsScreen, FirstShowingResetsTheBoxesAndShowsAnEmptyGrid) {
     EXPECT_EQ(screen->dxEdit3->number(), 0.0);
     EXPECT_TRUE(screen->dxEdit2->text().isEmpty());
     EXPECT_TRUE(screen->dxPickEdit1->text().isEmpty());
-    EXPECT_EQ(screen->dxPickEdit1->items(), (QStringList{QStringLiteral("Sebze"), QStringLiteral("Meyve")}));
+    EXPECT_EQ(screen->dxPickEdit1->items(),
+              (QStringList{QStringLiteral("Sebze"), QStringLiteral("Meyve")}));
     EXPECT_FALSE(m->QryUrungir->active());
     EXPECT_EQ(screen->cxGrid1DBTableView1->model()->rowCount(), 0);
     EXPECT_EQ(QApplication::focusWidget(), screen->dxEdit1->lineEdit());
@@ -319,9 +321,14 @@ TEST_F(ProductsScreen, ExcelAktarWritesTheGridAsShown) {
     dialog.choose(dir.filePath(QStringLiteral("urunler.txt")));
     screen->dxBarButton5->trigger();
     const QJsonArray rows = readWorkbook(dir.filePath(QStringLiteral("urunler.xls")))
-                                .array().at(0).toObject().value(QStringLiteral("rows")).toArray();
+                                .array()
+                                .at(0)
+                                .toObject()
+                                .value(QStringLiteral("rows"))
+                                .toArray();
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows.at(0).toArray().at(1).toArray().at(1).toString(), QStringLiteral("Sebze Meyve Adı"));
+    EXPECT_EQ(rows.at(0).toArray().at(1).toArray().at(1).toString(),
+              QStringLiteral("Sebze Meyve Adı"));
     QStringList names;
     for (int r = 1; r < rows.size(); ++r)
         names << rows.at(r).toArray().at(1).toArray().at(1).toString();

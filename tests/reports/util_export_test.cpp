@@ -112,10 +112,16 @@ TEST_F(ExportGridTest, WorkbookHoldsNumbersDatesAndTextCellByCell) {
         QJsonValue value;
     };
     const std::vector<Expect> cells = {
-        {1, 0, 2, 1.0},          {1, 1, 2, 1234.5},     {1, 2, 1, QStringLiteral("DOMATES")},
-        {1, 3, 3, 45809.0},      {2, 0, 2, 2.0},        {2, 1, 0, QString()},
-        {2, 2, 1, QStringLiteral("ŞEFTALİ & <ÇİLEK>")}, {2, 3, 0, QString()},
-        {3, 1, 2, -0.125},       {3, 2, 1, QStringLiteral("ığüşöç \"x\"")},
+        {1, 0, 2, 1.0},
+        {1, 1, 2, 1234.5},
+        {1, 2, 1, QStringLiteral("DOMATES")},
+        {1, 3, 3, 45809.0},
+        {2, 0, 2, 2.0},
+        {2, 1, 0, QString()},
+        {2, 2, 1, QStringLiteral("ŞEFTALİ & <ÇİLEK>")},
+        {2, 3, 0, QString()},
+        {3, 1, 2, -0.125},
+        {3, 2, 1, QStringLiteral("ığüşöç \"x\"")},
         {3, 3, 3, 45657.0},
     };
     for (const Expect &e : cells) {
@@ -131,10 +137,11 @@ TEST_F(ExportGridTest, WorkbookHoldsNumbersDatesAndTextCellByCell) {
 }
 
 TEST_F(ExportGridTest, WebPageAndXmlCarryTheShownCellsOnly) {
-    const QString html = QString::fromUtf8(fileBytes(exportAs(QStringLiteral("html"), file("l.html"))));
+    const QString html =
+        QString::fromUtf8(fileBytes(exportAs(QStringLiteral("html"), file("l.html"))));
     EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
-    EXPECT_TRUE(html.contains(QStringLiteral(
-        "<th>Kod</th><th>Fiyatı</th><th>Ürün Adı</th><th>Tarihi</th></tr>")));
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("<th>Kod</th><th>Fiyatı</th><th>Ürün Adı</th><th>Tarihi</th></tr>")));
     EXPECT_TRUE(html.contains(QStringLiteral("ŞEFTALİ &amp; &lt;ÇİLEK&gt;")));
     EXPECT_FALSE(html.contains(QStringLiteral("Sebze"))) << "hidden column exported";
 
@@ -178,7 +185,9 @@ TEST_F(ExportGridTest, DialogGetsEachWordsExtensionAndFilterAndCancelWritesNothi
     for (const char *other : {"pdf", "XLS", ""})
         EXPECT_TRUE(ExportGrid(m->SaveDialog1, grid.get(), QString::fromLatin1(other)).isEmpty());
     EXPECT_EQ(dialog.count(), 4);
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(dir.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
 }
 
 TEST_F(ExportGridTest, ChosenExtensionBecomesTheWordAndAnExistingFileIsReplaced) {
@@ -186,7 +195,9 @@ TEST_F(ExportGridTest, ChosenExtensionBecomesTheWordAndAnExistingFileIsReplaced)
     const QString path = exportAs(QStringLiteral("xls"), file("liste.txt"));
     EXPECT_EQ(path, file("liste.xls"));
     EXPECT_FALSE(QFileInfo::exists(file("liste.txt")));
-    EXPECT_EQ(readWorkbook(path).array().at(0).toObject().value(QStringLiteral("rows")).toArray().size(), 4);
+    EXPECT_EQ(
+        readWorkbook(path).array().at(0).toObject().value(QStringLiteral("rows")).toArray().size(),
+        4);
 
     const std::vector<std::pair<QString, QString>> names = {
         {QStringLiteral("/a/liste"), QStringLiteral("/a/liste.xls")},
