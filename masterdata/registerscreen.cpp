@@ -84,7 +84,7 @@ void RegisterScreen::runStatement(db::Statement *st, const QStringList &lines,
 QVariant RegisterScreen::statementValue(db::Statement *st, const QStringList &lines,
                                         const QVariantList &params, const QString &column) {
     runStatement(st, lines, params);
-    const QVariant v = st->fetch() ? st->value(column) : QVariant();
+    QVariant v = st->fetch() ? st->value(column) : QVariant();
     st->close();
     return v;
 }

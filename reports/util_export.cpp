@@ -15,8 +15,8 @@ namespace hal {
 namespace {
 
 struct Word {
-    const char *word;
-    const char *filter;
+    const char *word_;
+    const char *filter_;
 };
 
 // The dialog's default extension is the word itself.
@@ -117,13 +117,13 @@ QString changeFileExt(const QString &fileName, const QString &extension) {
 
 QString ExportGrid(ui::SaveDialog *dialog, ui::DataGrid *grid, const QString &word) {
     for (const Word &w : kWords) {
-        if (word != QLatin1String(w.word))
+        if (word != QLatin1String(w.word_))
             continue;
         dialog->DefaultExt = word;
-        dialog->Filter = QString::fromUtf8(w.filter);
+        dialog->Filter = QString::fromUtf8(w.filter_);
         if (!dialog->Execute())
             return {};
-        const QString path = changeFileExt(dialog->FileName, QLatin1Char('.') + word);
+        QString path = changeFileExt(dialog->FileName, QLatin1Char('.') + word);
         GridSource source(*grid);
         exportTable(source, path, word);
         return path;

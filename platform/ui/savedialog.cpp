@@ -9,9 +9,9 @@ namespace hal::ui {
 namespace {
 
 struct Script {
-    int depth = 0;
-    std::deque<std::optional<QString>> answers;
-    std::vector<SaveDialogRecord> records;
+    int depth_ = 0;
+    std::deque<std::optional<QString>> answers_;
+    std::vector<SaveDialogRecord> records_;
 };
 
 Script &script() {
@@ -38,12 +38,12 @@ QStringList SaveDialog::nameFilters(const QString &filter) {
 
 bool SaveDialog::Execute() {
     Script &s = script();
-    if (s.depth > 0) {
-        s.records.push_back({DefaultExt, Filter});
+    if (s.depth_ > 0) {
+        s.records_.push_back({DefaultExt, Filter});
         std::optional<QString> answer;
-        if (!s.answers.empty()) {
-            answer = s.answers.front();
-            s.answers.pop_front();
+        if (!s.answers_.empty()) {
+            answer = s.answers_.front();
+            s.answers_.pop_front();
         }
         if (!answer)
             return false;
@@ -69,28 +69,28 @@ bool SaveDialog::Execute() {
 
 SaveDialogScript::SaveDialogScript() {
     Script &s = script();
-    if (s.depth++ == 0) {
-        s.answers.clear();
-        s.records.clear();
+    if (s.depth_++ == 0) {
+        s.answers_.clear();
+        s.records_.clear();
     }
 }
 
 SaveDialogScript::~SaveDialogScript() {
-    --script().depth;
+    --script().depth_;
 }
 
 SaveDialogScript &SaveDialogScript::choose(const QString &fileName) {
-    script().answers.emplace_back(fileName);
+    script().answers_.emplace_back(fileName);
     return *this;
 }
 
 SaveDialogScript &SaveDialogScript::cancel() {
-    script().answers.emplace_back(std::nullopt);
+    script().answers_.emplace_back(std::nullopt);
     return *this;
 }
 
 const std::vector<SaveDialogRecord> &SaveDialogScript::records() const {
-    return script().records;
+    return script().records_;
 }
 
 } // namespace hal::ui

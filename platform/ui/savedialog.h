@@ -33,8 +33,8 @@ public:
 
 // What a scripted dialog was shown with.
 struct SaveDialogRecord {
-    QString defaultExt;
-    QString filter;
+    QString defaultExt_;
+    QString filter_;
 };
 
 // Answers every save dialog while it lives, for tests: each Execute takes the next

@@ -178,8 +178,8 @@ TEST_F(ExportGridTest, DialogGetsEachWordsExtensionAndFilterAndCancelWritesNothi
     for (const auto &[word, filter] : words) {
         EXPECT_TRUE(ExportGrid(m->SaveDialog1, grid.get(), word).isEmpty());
         ASSERT_FALSE(dialog.records().empty());
-        EXPECT_EQ(dialog.records().back().defaultExt, word);
-        EXPECT_EQ(dialog.records().back().filter, filter);
+        EXPECT_EQ(dialog.records().back().defaultExt_, word);
+        EXPECT_EQ(dialog.records().back().filter_, filter);
     }
     // An unknown word (or another spelling) shows no dialog at all.
     for (const char *other : {"pdf", "XLS", ""})
