@@ -98,7 +98,6 @@ Tfrmurun::Tfrmurun(QWidget *parent) : RegisterScreen(parent) {
     cxGrid1DBTableView1->setColumns({kod, ad});
     cxGrid1DBTableView1->setShowGrid(false);
     cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
-    cxGrid1DBTableView1->setColumnChooser(false);
     keepOutOfTabOrder(cxTextEdit1);
     keepOutOfTabOrder(cxButton1);
     keepOutOfTabOrder(cxGrid1DBTableView1);
@@ -166,16 +165,15 @@ void Tfrmurun::cxTextEdit1KeyDown(QKeyEvent &key) {
 }
 
 void Tfrmurun::cxButton1Click() {
-    db::DataSet *q = dmodul->QryUrungir;
-    q->close();
-    q->clearSql();
-    q->addSql(QStringLiteral("Select * From sbzmyv"));
+    QStringList lines = {QStringLiteral("Select * From sbzmyv")};
+    QVariantList params;
+    // Spaces alone count as a search text.
     const QString text = cxTextEdit1->text();
     if (!text.isEmpty()) {
-        q->addSql(QStringLiteral("Where smadi CONTAINING :komadi"));
-        q->setParam(QStringLiteral("komadi"), text);
+        lines << QStringLiteral("Where smadi CONTAINING :komadi");
+        params << text;
     }
-    q->open();
+    requery(dmodul->QryUrungir, lines, params);
 }
 
 void Tfrmurun::cxGrid1DBTableView1MouseDown(QMouseEvent *) {

@@ -50,7 +50,7 @@ bool SaveDialog::Execute() {
         FileName = *answer;
         return true;
     }
-    QFileDialog dialog(QApplication::activeWindow(), Title);
+    QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The export replaces an existing file without asking.

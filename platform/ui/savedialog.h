@@ -21,7 +21,6 @@ public:
     QString DefaultExt;
     QString Filter;
     QString FileName;
-    QString Title;
 
     // Shows the dialog over the active window; true with FileName set to the
     // chosen file, false when cancelled (FileName unchanged).

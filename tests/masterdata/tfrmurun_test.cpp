@@ -8,6 +8,7 @@
 #include "tdmodul.h"
 #include "tempdatabase.h"
 #include "tfrmurun.h"
+#include "toolbar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -334,6 +335,23 @@ TEST_F(ProductsScreen, ExcelAktarWritesTheGridAsShown) {
         names << rows.at(r).toArray().at(1).toArray().at(1).toString();
     names.sort();
     EXPECT_EQ(names, gridNames());
+}
+
+// A failing export ends the handler in the general error box and leaves no file.
+TEST_F(ProductsScreen, AFailingExportReachesTheErrorBox) {
+    QTemporaryDir dir;
+    search(QString());
+    hal::ui::SaveDialogScript dialog;
+    dialog.choose(dir.filePath(QStringLiteral("yok/urunler.xls")));
+    QWidget *button = screen->toolbar()->widgetForAction(screen->dxBarButton5);
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().icon, MessageIcon::Error);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("urunler.xls")))
+        << messages.last().text.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    EXPECT_TRUE(screen->isVisible());
 }
 
 } // namespace
