@@ -1,5 +1,7 @@
 #include "tdmodul.h"
 
+#include "savedialog.h"
+
 namespace hal {
 
 Tdmodul *dmodul = nullptr;
@@ -128,6 +130,9 @@ Tdmodul::Tdmodul(QObject *parent) : QObject(parent) {
     frDBDataSet5 = wrap(Tblgunlukfiyat, "frDBDataSet5");
     frReport1->setVariableNames(reportVariableNames);
     connect(frReport1, &ReportComponent::getValue, this, &Tdmodul::frReport1GetValue);
+
+    SaveDialog1 = new ui::SaveDialog(this);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
 
     hookInvoiceRules();
     dmodul = this;

@@ -14,6 +14,10 @@
 #include <map>
 #include <memory>
 
+namespace hal::ui {
+class SaveDialog;
+}
+
 namespace hal {
 
 // The one data module: the connection, the shared transaction, the shared
@@ -86,6 +90,9 @@ public:
     DataSetReportData *frDBDataSet3;
     DataSetReportData *frDBDataSet4;
     DataSetReportData *frDBDataSet5;
+
+    // The file dialog of the grid exports.
+    ui::SaveDialog *SaveDialog1;
 
     // The report variables: an exact name match gets the text of the screen that
     // serves it; any other name leaves the value untouched.

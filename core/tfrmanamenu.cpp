@@ -2,9 +2,11 @@
 
 #include "dataeditors.h"
 #include "messages.h"
+#include "screens.h"
 #include "statement.h"
 #include "style.h"
 #include "tdmodul.h"
+#include "tfrmurun.h"
 #include "win1254.h"
 
 #include <QAction>
@@ -316,10 +318,13 @@ void TFrmAnamenu::buildMenu() {
             notReady();
         });
     }
-    for (QAction *a : {dxBarKomisyoncuTanimlari, dxBarUrunTanimlari, dxBarSabitler,
-                       dxBarMustahsilTanimi, dxBarTuccarGirisi, dxBarKullaniciTanimlari,
-                       dxBarIstatistikRaporu, dxBarRusumRaporu, dxBarIsgaliyeListesi,
-                       dxBarKullaniciGiris, dxBarMadde2})
+    connect(dxBarUrunTanimlari, &QAction::triggered, this, [this] {
+        if (frmurun)
+            ui::showLongLived(frmurun, this);
+    });
+    for (QAction *a : {dxBarKomisyoncuTanimlari, dxBarSabitler, dxBarMustahsilTanimi,
+                       dxBarTuccarGirisi, dxBarKullaniciTanimlari, dxBarIstatistikRaporu,
+                       dxBarRusumRaporu, dxBarIsgaliyeListesi, dxBarKullaniciGiris, dxBarMadde2})
         connect(a, &QAction::triggered, this, [this] { notReady(); });
     const std::pair<QAction *, const char *> designs[] = {
         {dxBarIstatistikTasarim, "taslak\\istatistik.frf"},

@@ -91,11 +91,15 @@ int numberWidth(double v, int decimals) {
     return digits + (digits - 1) / 3 + (shownDecimals > 0 ? shownDecimals + 1 : 0) + (v < 0);
 }
 
+// Column widths count in widths of the digit 0; capitals are wider than that in
+// the usual spreadsheet fonts, and the register names are all in capitals.
 int textWidth(const QString &text) {
-    int width = 0;
-    for (const QChar c : text)
-        width += c.isLowSurrogate() ? 0 : 1;
-    return width;
+    int quarters = 0;
+    for (const QChar c : text) {
+        if (!c.isLowSurrogate())
+            quarters += c.isUpper() ? 5 : 4;
+    }
+    return (quarters + 3) / 4;
 }
 
 QString cleanSheetName(const QString &name) {

@@ -1,0 +1,150 @@
+#include "registerscreen.h"
+
+#include "dataset.h"
+#include "keypreview.h"
+#include "statement.h"
+#include "toolbar.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace hal {
+
+namespace {
+
+// The key preview of a register screen: hands the key to FormKeyDown before
+// moving the focus.
+class ScreenKeys : public ui::KeyPreview {
+public:
+    explicit ScreenKeys(RegisterScreen *screen) : ui::KeyPreview(screen), screen_(screen) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto *w = qobject_cast<QWidget *>(watched);
+            if (w && w->window() == screen_ && w == QApplication::focusWidget() &&
+                screen_->FormKeyDown(*static_cast<QKeyEvent *>(event)))
+                return true;
+        }
+        return ui::KeyPreview::eventFilter(watched, event);
+    }
+
+private:
+    RegisterScreen *screen_;
+};
+
+} // namespace
+
+RegisterScreen::RegisterScreen(QWidget *parent)
+    : QDialog(parent), toolbar_(new ui::Toolbar(this)), body_(new QWidget(this)),
+      statusBar_(new QStatusBar(this)) {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QFont bold = toolbar_->font();
+    bold.setBold(true);
+    toolbar_->setFont(bold);
+    layout->addWidget(toolbar_);
+    layout->addWidget(body_, 1);
+    statusBar_->setSizeGripEnabled(false);
+    layout->addWidget(statusBar_);
+    keys_ = new ScreenKeys(this);
+}
+
+RegisterScreen::~RegisterScreen() = default;
+
+bool RegisterScreen::FormKeyDown(QKeyEvent &) {
+    return false;
+}
+
+QString RegisterScreen::savedText() {
+    return QStringLiteral("Bilgiler Kaydedildi");
+}
+QString RegisterScreen::changedText() {
+    return QStringLiteral("Bilgiler Değiştirildi");
+}
+QString RegisterScreen::deletedText() {
+    return QStringLiteral("Bilgiler Silindi");
+}
+
+void RegisterScreen::runStatement(db::Statement *st, const QStringList &lines,
+                                  const QVariantList &params) {
+    st->close();
+    st->setSql(lines.join(QLatin1Char('\n')));
+    for (int i = 0; i < params.size(); ++i)
+        st->setParam(i, params.at(i));
+    st->execute();
+}
+
+QVariant RegisterScreen::statementValue(db::Statement *st, const QStringList &lines,
+                                        const QVariantList &params, const QString &column) {
+    runStatement(st, lines, params);
+    QVariant v = st->fetch() ? st->value(column) : QVariant();
+    st->close();
+    return v;
+}
+
+void RegisterScreen::requery(db::DataSet *ds, const QStringList &lines,
+                             const QVariantList &params) {
+    ds->close();
+    ds->setSelectSql(lines);
+    for (int i = 0; i < params.size(); ++i)
+        ds->setParam(i, params.at(i));
+    ds->open();
+}
+
+void RegisterScreen::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void RegisterScreen::fixSize() {
+    layout()->activate();
+    setFixedSize(sizeHint());
+}
+
+QGroupBox *RegisterScreen::addEntryGroup(const QString &title) {
+    auto *group = new QGroupBox(title, body_);
+    auto *grid = new QGridLayout(group);
+    grid->setColumnStretch(1, 1);
+    grid->setVerticalSpacing(8);
+    return group;
+}
+
+QLabel *RegisterScreen::addEntry(QGroupBox *group, const QString &label, QWidget *box) {
+    auto *grid = static_cast<QGridLayout *>(group->layout());
+    const int row = grid->rowCount() == 1 && !grid->itemAtPosition(0, 0) ? 0 : grid->rowCount();
+    auto *l = new QLabel(label, group);
+    l->setBuddy(box);
+    grid->addWidget(l, row, 0);
+    grid->addWidget(box, row, 1);
+    if (lastInTab_)
+        QWidget::setTabOrder(lastInTab_, box);
+    lastInTab_ = box;
+    return l;
+}
+
+void RegisterScreen::markKeyBox(QWidget *box, QLabel *label) {
+    // 16777088 as the classic BGR colour value: red 128, green and blue 255.
+    box->setStyleSheet(QStringLiteral("QLineEdit { background-color: #80ffff; }"));
+    label->setStyleSheet(QStringLiteral("color: #800000;"));
+}
+
+void RegisterScreen::keepOutOfTabOrder(QWidget *w) {
+    w->setFocusPolicy(Qt::ClickFocus);
+    if (QWidget *proxy = w->focusProxy())
+        proxy->setFocusPolicy(Qt::ClickFocus);
+}
+
+void RegisterGrid::mousePressEvent(QMouseEvent *event) {
+    ui::DataGrid::mousePressEvent(event);
+    emit mousePressed(event);
+}
+
+} // namespace hal
