@@ -1,6 +1,6 @@
 #include "tfrmurun.h"
 
-#include "conversion.h"
+#include "textconversion.h"
 #include "dataeditors.h"
 #include "messages.h"
 #include "tdmodul.h"

@@ -1,10 +1,10 @@
 #include "dataset.h"
 
+#include "conversion.h"
 #include "dberror.h"
 #include "transaction.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <ibase.h>
 
 namespace hal::db {
@@ -27,29 +27,16 @@ QVariant convertForColumn(const Column &c, const QVariant &value) {
     if (isIntegerType(c.type, c.scale)) {
         if (!text)
             return value.canConvert<qlonglong>() ? QVariant(value.toLongLong()) : value;
-        const QString s = value.toString().trimmed();
-        if (s.isEmpty())
+        if (value.toString().trimmed().isEmpty())
             return QVariant();
-        bool ok = false;
-        const qlonglong n = s.toLongLong(&ok);
-        if (!ok)
-            throw UsageError(QStringLiteral("'%1' is not a valid integer value").arg(value.toString()));
-        return n;
+        return toInteger(value.toString());
     }
     if (isFloatType(c.type, c.scale)) {
         if (!text)
             return value.toDouble();
-        QString s = value.toString().trimmed();
-        if (s.isEmpty())
+        if (value.toString().trimmed().isEmpty())
             return QVariant();
-        bool ok = false;
-        double d = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(s, &ok);
-        if (!ok)
-            d = s.toDouble(&ok);
-        if (!ok)
-            throw UsageError(
-                QStringLiteral("'%1' is not a valid floating point value").arg(value.toString()));
-        return d;
+        return toFloat(value.toString());
     }
     if (c.type == SQL_TYPE_DATE) {
         if (value.typeId() == QMetaType::QDate)
@@ -105,13 +92,8 @@ int Field::asInteger() const {
     const QVariant v = value();
     if (v.isNull())
         return 0;
-    if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const int n = v.toString().trimmed().toInt(&ok);
-        if (!ok)
-            throw UsageError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
-        return n;
-    }
+    if (v.typeId() == QMetaType::QString)
+        return toInteger(v.toString());
     return static_cast<int>(v.toLongLong());
 }
 double Field::asDouble() const {

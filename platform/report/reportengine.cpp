@@ -1,6 +1,6 @@
 #include "reportengine.h"
 
-#include "displayformat.h"
+#include "reportformat.h"
 #include "pagerenderer.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "dataeditors.h"
 
-#include "conversion.h"
+#include "textconversion.h"
 #include "dataset.h"
 #include "datasetmodel.h"
 #include "displayformat.h"

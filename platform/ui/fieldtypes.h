@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversion.h"
+#include "textconversion.h"
 #include "displayformat.h"
 #include "statement.h"
 

@@ -1,4 +1,5 @@
 // The dataset over Firebird: fields, moving, states, master and detail, display updates.
+#include "conversion.h"
 #include "dataset.h"
 #include "dberror.h"
 #include "tempdatabase.h"
@@ -71,7 +72,7 @@ TEST_F(DataSetTest, FieldsReadAndConvertAsTheScreensExpect) {
     try {
         ds->field(QStringLiteral("KODU")).setValue(QStringLiteral("12a"));
         FAIL();
-    } catch (const UsageError &e) {
+    } catch (const hal::db::ConversionError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("'12a' is not a valid integer value"));
     }
     ds->post();

@@ -1,4 +1,4 @@
-#include "displayformat.h"
+#include "reportformat.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Data-aware editors against a real dataset: typing starts editing and writes the
 // field, the boxes follow the record, and bad input is refused as the screens expect.
-#include "conversion.h"
+#include "textconversion.h"
 #include "dataeditors.h"
 #include "datagrid.h"
 #include "messages.h"

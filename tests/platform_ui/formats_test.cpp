@@ -1,5 +1,5 @@
 // Display formats and conversions of typed text, in the Turkish locale.
-#include "conversion.h"
+#include "textconversion.h"
 #include "displayformat.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include <QString>
 #include <stdexcept>
 
-namespace hal::ui {
+namespace hal::db {
 
 // Typed text that does not convert to the wanted type. what() is UTF-8 and quotes
 // the text as typed, in the wording the screens and their users know.
@@ -24,4 +24,4 @@ double toFloat(const QString &text);
 bool isInteger(const QString &text);
 bool isFloat(const QString &text);
 
-} // namespace hal::ui
+} // namespace hal::db

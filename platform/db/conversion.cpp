@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace hal::ui {
+namespace hal::db {
 
 ConversionError::ConversionError(const QString &message)
     : std::runtime_error(message.toUtf8().toStdString()) {}
@@ -63,4 +63,4 @@ bool isFloat(const QString &text) {
     return parseFloat(text, v);
 }
 
-} // namespace hal::ui
+} // namespace hal::db
