@@ -51,9 +51,11 @@ Tfrmkullanicilar::Tfrmkullanicilar(QWidget *parent) : QDialog(parent) {
     cxGrid1->setColumnChooser(false);
     // Vertical lines only.
     cxGrid1->setShowGrid(false);
-    cxGrid1->setStyleSheet(QStringLiteral("QTableView::item { border-right: 1px solid #dfe5eb; }"));
-    // Room for the three columns, the row marks and a scroll bar.
-    cxGrid1->setFixedSize(152 + 122 + 38 + 18 + 22, 300);
+    // Narrow header padding so that "Yetki" fits its 38 pixels.
+    cxGrid1->setStyleSheet(QStringLiteral("QTableView::item { border-right: 1px solid #dfe5eb; }"
+                                          "QHeaderView::section { padding: 4px 1px; }"));
+    cxGrid1->setFixedHeight(300);
+    cxGrid1->setMinimumWidth(152 + 122 + 38 + 18 + 22);
 
     dxStatusBar1 = new QStatusBar(this);
     dxStatusBar1->setSizeGripEnabled(false);

@@ -94,6 +94,12 @@ Tfrmsabit::Tfrmsabit(QWidget *parent) : QDialog(parent) {
     stampLayout->addWidget(Label9);
     stampLayout->addWidget(Memo1, 1);
 
+    // Both groups' boxes start at the same place.
+    const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("Tahakkuk Memuru")) + 8;
+    for (QFormLayout *form : {rateForm, officialForm})
+        for (int row = 0; row < form->rowCount(); ++row)
+            if (QLayoutItem *item = form->itemAt(row, QFormLayout::LabelRole))
+                item->widget()->setMinimumWidth(labelWidth);
     auto *left = new QVBoxLayout;
     left->addWidget(rates);
     left->addWidget(officials);

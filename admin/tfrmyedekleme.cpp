@@ -41,6 +41,7 @@ TFrmYedekleme::TFrmYedekleme(ui::TextEdit *dataPathBox, QWidget *parent)
     dxBarButton3 = dxBarManager1->addCommand(QStringLiteral("Yedekle"), QKeySequence(),
                                              ui::drawnIcon(ui::IconKind::Save));
     dxBarButton2 = dxBarManager1->addCloseCommand(QStringLiteral("Vazgeç"), QKeySequence());
+    dxBarButton2->setIcon(ui::drawnIcon(ui::IconKind::Close));
     connect(dxBarButton3, &QAction::triggered, this, &TFrmYedekleme::dxBarButton3Click);
     connect(dxBarButton2, &QAction::triggered, this, &TFrmYedekleme::dxBarButton2Click);
 
