@@ -1,61 +1,58 @@
-#include "connection.h"
+#include "application.h"
 #include "createdatabase.h"
-#include "dberror.h"
-#include "statement.h"
-#include "transaction.h"
-#include "win1254.h"
+#include "style.h"
+#include "tdmodul.h"
+#include "tfrmanamenu.h"
 
-#include <QFile>
-
-#include <QCoreApplication>
+#include <QScreen>
 #include <QTextStream>
+#include <memory>
 
-#include <cstdio>
+using namespace hal;
 
-int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
+namespace {
+
+// "halfatura --create-database LOCATION": a new database from the schema, for set-up.
+int createDatabaseCommand(const QStringList &args) {
     QTextStream err(stderr);
-    const QStringList args = app.arguments();
-    const int create = static_cast<int>(args.indexOf(QStringLiteral("--create-database")));
-    if (create > 0) {
-        if (create + 1 >= args.size()) {
-            err << "Kullanım: halfatura --create-database KONUM\n";
-            return 2;
-        }
-        try {
-            hal::createDatabase(args.at(create + 1));
-        } catch (const std::exception &e) {
-            err << QString::fromUtf8(e.what()) << "\n";
-            return 1;
-        }
-        return 0;
+    const auto i = args.indexOf(QStringLiteral("--create-database"));
+    if (i + 1 >= args.size()) {
+        err << "Kullanım: halfatura --create-database KONUM\n";
+        return 2;
     }
-    // Until the main window is there: open the database that datayol.cfg names
-    // and say what it holds.
-    QTextStream out(stdout);
     try {
-        QFile cfg(QStringLiteral("datayol.cfg"));
-        if (!cfg.open(QIODevice::ReadOnly))
-            throw std::runtime_error("datayol.cfg okunamadı");
-        const QString location = hal::db::fromWin1254(cfg.readLine()).trimmed();
-        hal::db::Connection db;
-        db.setDatabaseName(location);
-        db.setParams({QStringLiteral("user_name=sysdba"), QStringLiteral("password=plumtrove"),
-                      QStringLiteral("lc_ctype=WIN1254")});
-        db.connect();
-        hal::db::Transaction tr(&db);
-        out << "Veritabanı: " << location << "\n";
-        for (const char *table : {"KULLANICI", "SABIT", "KMSY", "MUSTAHSIL", "TUCCAR", "SBZMYV",
-                                  "URUNFIYAT", "ALTTOPLAM", "FATURA"}) {
-            hal::db::Statement st(&db, &tr);
-            st.setSql(QStringLiteral("select count(*) from %1").arg(QLatin1String(table)));
-            st.execute();
-            st.fetch();
-            out << "  " << table << ": " << st.value(0).toLongLong() << " kayıt\n";
-        }
+        createDatabase(args.at(i + 1));
     } catch (const std::exception &e) {
         err << QString::fromUtf8(e.what()) << "\n";
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--create-database") {
+            QCoreApplication app(argc, argv);
+            return createDatabaseCommand(app.arguments());
+        }
+    }
+
+    ui::Application app(argc, argv);
+    ui::installTurkish(app);
+    ui::applyStyle(app);
+
+    // The order matters: the main window, the data module, then the long-lived screens.
+    auto mainWindow = std::make_unique<TFrmAnamenu>();
+    auto dataModule = std::make_unique<Tdmodul>();
+
+    // The screen's size also for the normal state, and where no window manager maximises.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        mainWindow->setGeometry(screen->availableGeometry());
+    mainWindow->showMaximized();
+    const int rc = app.exec();
+    mainWindow.reset();
+    dataModule.reset();
+    return rc;
 }

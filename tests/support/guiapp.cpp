@@ -1,0 +1,18 @@
+#include "guiapp.h"
+
+#include "application.h"
+
+namespace hal::test {
+
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "halfatura-test";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        // Lives until the test program ends; gtest runs its tests inside it.
+        static auto *app = new ui::Application(argc, argv);
+        ui::installTurkish(*app);
+    }
+}
+
+} // namespace hal::test
