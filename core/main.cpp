@@ -1,8 +1,11 @@
 #include "application.h"
 #include "createdatabase.h"
+#include "screens.h"
 #include "style.h"
 #include "tdmodul.h"
 #include "tfrmanamenu.h"
+#include "tfrmkullanicilar.h"
+#include "tfrmsabit.h"
 
 #include <QScreen>
 #include <QTextStream>
@@ -46,6 +49,9 @@ int main(int argc, char *argv[]) {
     // The order matters: the main window, the data module, then the long-lived screens.
     auto mainWindow = std::make_unique<TFrmAnamenu>();
     auto dataModule = std::make_unique<Tdmodul>();
+    // Long-lived screens, hidden, in their order; the main window owns them.
+    ui::makeLongLived(new Tfrmsabit, mainWindow.get());
+    ui::makeLongLived(new Tfrmkullanicilar, mainWindow.get());
 
     // The screen's size also for the normal state, and where no window manager maximises.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
