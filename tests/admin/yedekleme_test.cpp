@@ -102,6 +102,20 @@ TEST_F(YedeklemeTest, AMissingTargetFolderKeepsTheScreenOpenWithTheLogAndTheServ
     EXPECT_TRUE(QFileInfo::exists(target));
 }
 
+TEST_F(YedeklemeTest, AnEmptyTargetGoesToTheServiceAsItIsAndItsRefusalKeepsTheScreenOpen) {
+    dataPath.setText(tdb.location());
+    const int result = run([&](TFrmYedekleme &frm) {
+        frm.cxTextEdit2->setText(QString());
+        press(frm, frm.dxBarButton3);
+        EXPECT_TRUE(frm.isVisible());
+        ASSERT_EQ(messages->count(), 1);
+        EXPECT_EQ(messages->last().icon, ui::MessageIcon::Error);
+        frm.reject();
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{QStringLiteral("yedek_ayar.ini")});
+}
+
 TEST_F(YedeklemeTest, VazgecWritesNothingButTheDatabaseIsDisconnectedAndThePendingWorkKept) {
     pending(QStringLiteral("insert into tuccar (id, unvani) values (7, 'VAZGEÇ')"));
     dataPath.setText(tdb.location());
