@@ -111,8 +111,14 @@ void Tfrmkullanicilar::commitCellEditor() {
 void Tfrmkullanicilar::dxBarButton1Click() {
     commitCellEditor();
     db::DataSet *ds = dmodul->TblUser;
-    ds->edit();
-    ds->post();
+    if (ds->state() == db::DataSetState::Insert && !ds->modified()) {
+        // The empty row the grid appends after the last one is not a user: storing
+        // it would leave a nameless row behind.
+        ds->cancel();
+    } else {
+        ds->edit();
+        ds->post();
+    }
     ui::Messages::information(QStringLiteral("Bilgiler Kaydedildi"));
 }
 

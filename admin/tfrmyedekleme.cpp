@@ -106,6 +106,8 @@ void TFrmYedekleme::FormShow() {
     // Ends the shared transaction with its default action: pending work is committed.
     dmodul->Database->disconnect();
     cxTextEdit1->setText(dataPathBox_ ? dataPathBox_->text() : dmodul->Database->databaseName());
+    // The target is what one may want to change; the database is only shown.
+    cxTextEdit2->setFocus();
 }
 
 void TFrmYedekleme::log(const QString &line) {

@@ -81,6 +81,22 @@ TEST_F(KullanicilarTest, TheGridStoresARowWhenTheCursorLeavesItAndALaterChangeRe
     EXPECT_EQ(countOf(QStringLiteral("mehmet")), 0);
 }
 
+TEST_F(KullanicilarTest, KaydetOnTheEmptyRowAppendedAfterTheLastStoresNoNamelessUser) {
+    Tfrmkullanicilar frm;
+    frm.show();
+    frm.cxGrid1->appendRecord();
+    typeRow(frm, 1, QStringLiteral("ayşe"), QStringLiteral("2"), QStringLiteral("V"));
+    // Enter from the last cell stores the row and appends the next, empty one.
+    frm.cxGrid1->setCurrentIndex(frm.cxGrid1->dataModel()->index(1, 2));
+    frm.cxGrid1->moveToNextCell();
+    ASSERT_EQ(dm->TblUser->state(), db::DataSetState::Insert);
+    frm.dxBarButton1Click();
+    EXPECT_EQ(messages->last().text, QStringLiteral("Bilgiler Kaydedildi"));
+    EXPECT_EQ(pending(QStringLiteral("select count(*) from kullanici")).toInt(), 2);
+    EXPECT_EQ(pending(QStringLiteral("select count(*) from kullanici where kuladi is null")).toInt(), 0);
+    EXPECT_EQ(frm.cxGrid1->dataModel()->rowCount(), 2);
+}
+
 TEST_F(KullanicilarTest, SatirSilAnsweredNoKeepsTheRowAndANewUnstoredRowIsOnlyDropped) {
     Tfrmkullanicilar frm;
     frm.show();
