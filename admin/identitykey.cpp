@@ -18,7 +18,8 @@ void takeIdentityKey(db::DataSet &dataSet, const QString &table, const QString &
     const QString sequence = st.fetch() ? st.value(0).toString() : QString();
     st.close();
     if (sequence.isEmpty())
-        throw db::DbError(QStringLiteral("%1.%2 bir kimlik (identity) sütunu değil.").arg(table, keyField));
+        throw db::DbError(
+            QStringLiteral("%1.%2 bir kimlik (identity) sütunu değil.").arg(table, keyField));
     st.setSql(QStringLiteral("select next value for \"%1\" from rdb$database").arg(sequence));
     st.execute();
     st.fetch();

@@ -33,14 +33,19 @@ QString reasonText(int err) {
     }
 }
 
-QString fullPath(const QString &fileName) { return QFileInfo(fileName).absoluteFilePath(); }
+QString fullPath(const QString &fileName) {
+    return QFileInfo(fileName).absoluteFilePath();
+}
 
 [[noreturn]] void failOpen(const QString &fileName, int err) {
-    throw FileError(QStringLiteral("\"%1\" dosyası açılamadı. %2").arg(fullPath(fileName), reasonText(err)).trimmed());
+    throw FileError(QStringLiteral("\"%1\" dosyası açılamadı. %2")
+                        .arg(fullPath(fileName), reasonText(err))
+                        .trimmed());
 }
 
 [[noreturn]] void failWrite(const QString &fileName, const QString &reason) {
-    throw FileError(QStringLiteral("\"%1\" dosyası yazılamadı. %2").arg(fullPath(fileName), reason).trimmed());
+    throw FileError(
+        QStringLiteral("\"%1\" dosyası yazılamadı. %2").arg(fullPath(fileName), reason).trimmed());
 }
 
 } // namespace

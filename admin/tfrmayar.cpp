@@ -74,6 +74,8 @@ void TFrmAyar::cxButton1Click() {
     accept();
 }
 
-void TFrmAyar::cxButton2Click() { reject(); }
+void TFrmAyar::cxButton2Click() {
+    reject();
+}
 
 } // namespace hal

@@ -129,6 +129,8 @@ void Tfrmkullanicilar::dxBarButton2Click() {
     dmodul->TblUser->remove();
 }
 
-void Tfrmkullanicilar::dxBarButton3Click() { close(); }
+void Tfrmkullanicilar::dxBarButton3Click() {
+    close();
+}
 
 } // namespace hal

@@ -7,10 +7,10 @@
 #include "keypreview.h"
 #include "messages.h"
 #include "screens.h"
+#include "style.h"
 #include "tdmodul.h"
 #include "textfile.h"
 #include "tfrmayar.h"
-#include "style.h"
 #include "toolbar.h"
 
 #include <QCloseEvent>
@@ -117,7 +117,7 @@ Tfrmsabit::Tfrmsabit(QWidget *parent) : QDialog(parent) {
     root->setSizeConstraint(QLayout::SetFixedSize);
 
     editors_ = {cxCurrencyEdit1, cxCurrencyEdit2, cxCurrencyEdit3, cxCurrencyEdit4,
-                cxCurrencyEdit5, cxCurrencyEdit6, cxTextEdit1, cxTextEdit2};
+                cxCurrencyEdit5, cxCurrencyEdit6, cxTextEdit1,     cxTextEdit2};
     setTabOrder(cxCurrencyEdit1, cxCurrencyEdit2);
     setTabOrder(cxCurrencyEdit2, cxCurrencyEdit3);
     setTabOrder(cxCurrencyEdit3, cxCurrencyEdit4);
@@ -158,7 +158,8 @@ void Tfrmsabit::FormCreate() {
 
 void Tfrmsabit::FormCloseQuery() {
     const QString text = Memo1->text();
-    TextFile::writeLines(kaseFileName(), text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
+    TextFile::writeLines(kaseFileName(),
+                         text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
 }
 
 void Tfrmsabit::dxBarButton1Click() {
@@ -173,9 +174,13 @@ void Tfrmsabit::dxBarButton1Click() {
     ui::Messages::information(QStringLiteral("Bilgiler Kaydedildi"));
 }
 
-void Tfrmsabit::dxBarButton5Click() { ui::runPerUse<TFrmAyar>(FrmAyar); }
+void Tfrmsabit::dxBarButton5Click() {
+    ui::runPerUse<TFrmAyar>(FrmAyar);
+}
 
-void Tfrmsabit::dxBarButton3Click() { close(); }
+void Tfrmsabit::dxBarButton3Click() {
+    close();
+}
 
 void Tfrmsabit::reject() {
     // Esc and the close box both close through closeEvent, which writes the stamp.

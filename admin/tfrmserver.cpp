@@ -3,8 +3,8 @@
 #include "application.h"
 #include "dataeditors.h"
 #include "keypreview.h"
-#include "textfile.h"
 #include "style.h"
+#include "textfile.h"
 #include "toolbar.h"
 
 #include <QFrame>
@@ -27,7 +27,9 @@ Tfrmserver *frmserver = nullptr;
 
 namespace {
 
-bool isLoopback(const in_addr &a) { return (ntohl(a.s_addr) >> 24) == 127; }
+bool isLoopback(const in_addr &a) {
+    return (ntohl(a.s_addr) >> 24) == 127;
+}
 
 QString dotted(const in_addr &a) {
     char text[INET_ADDRSTRLEN] = {};
@@ -90,7 +92,8 @@ Tfrmserver::Tfrmserver(ui::TextEdit *dataPathBox, QWidget *parent)
     dxBarManager1 = new ui::Toolbar(this);
     dxBarButton1 = dxBarManager1->addCommand(QStringLiteral("F2 Kaydet"), QKeySequence(Qt::Key_F2),
                                              ui::drawnIcon(ui::IconKind::Save));
-    dxBarButton2 = dxBarManager1->addCloseCommand(QStringLiteral("F3 Kapat"), QKeySequence(Qt::Key_F3));
+    dxBarButton2 =
+        dxBarManager1->addCloseCommand(QStringLiteral("F3 Kapat"), QKeySequence(Qt::Key_F3));
     connect(dxBarButton1, &QAction::triggered, this, &Tfrmserver::dxBarButton1Click);
     connect(dxBarButton2, &QAction::triggered, this, &Tfrmserver::dxBarButton2Click);
 
@@ -123,7 +126,8 @@ Tfrmserver::Tfrmserver(ui::TextEdit *dataPathBox, QWidget *parent)
     Label5->setFrameShape(QFrame::Panel);
     Label5->setFrameShadow(QFrame::Sunken);
     Label5->setMinimumWidth(200);
-    Label5->setStyleSheet(QStringLiteral("QLabel { color: blue; background: white; padding: 2px 6px; }"));
+    Label5->setStyleSheet(
+        QStringLiteral("QLabel { color: blue; background: white; padding: 2px 6px; }"));
     Label5->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *ip = new QHBoxLayout;
@@ -188,6 +192,8 @@ void Tfrmserver::dxBarButton1Click() {
     accept();
 }
 
-void Tfrmserver::dxBarButton2Click() { reject(); }
+void Tfrmserver::dxBarButton2Click() {
+    reject();
+}
 
 } // namespace hal

@@ -32,10 +32,10 @@ public:
     QAction *dxBarButton2; // "F3 Kapat"
     QLabel *Label1;        // "Veri Yolu"
     ui::TextEdit *cxTextEdit1;
-    QLabel *Label2;        // the explanation
-    QLabel *Label3;        // the example location
-    QLabel *Label4;        // "IP numaranız :"
-    QLabel *Label5;        // this computer's address
+    QLabel *Label2; // the explanation
+    QLabel *Label3; // the example location
+    QLabel *Label4; // "IP numaranız :"
+    QLabel *Label5; // this computer's address
     QStatusBar *dxStatusBar1;
 
     void FormShow();

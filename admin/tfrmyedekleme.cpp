@@ -4,8 +4,8 @@
 #include "backupservice.h"
 #include "dataeditors.h"
 #include "settingsstore.h"
-#include "tdmodul.h"
 #include "style.h"
+#include "tdmodul.h"
 #include "toolbar.h"
 
 #include <QDir>
@@ -120,13 +120,16 @@ void TFrmYedekleme::dxBarButton3Click() {
     const QString target = cxTextEdit2->text();
     log(QStringLiteral("Yedekleme işlemi başlıyor."));
     log(QStringLiteral("Dosya: ") + target);
-    db::BackupService::backup(database, target, dmodul->Database->param(QStringLiteral("user_name")),
+    db::BackupService::backup(database, target,
+                              dmodul->Database->param(QStringLiteral("user_name")),
                               dmodul->Database->param(QStringLiteral("password")),
                               [this](const QString &line) { log(line); });
     log(QStringLiteral("Yedekleme işlemi tamamlandı."));
     accept();
 }
 
-void TFrmYedekleme::dxBarButton2Click() { reject(); }
+void TFrmYedekleme::dxBarButton2Click() {
+    reject();
+}
 
 } // namespace hal

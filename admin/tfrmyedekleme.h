@@ -34,7 +34,7 @@ public:
     QAction *dxBarButton2; // "Vazgeç"
     QLabel *Label1;        // "Yedeklenecek Database "
     ui::TextEdit *cxTextEdit1;
-    QLabel *Label2;        // "Nereye Yedeklenecek"
+    QLabel *Label2; // "Nereye Yedeklenecek"
     ui::TextEdit *cxTextEdit2;
     ui::MemoEdit *Memo1;
     QStatusBar *dxStatusBar1;

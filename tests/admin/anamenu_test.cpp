@@ -50,7 +50,8 @@ protected:
         Session s(tdb.location());
         for (const QString &row : rows) {
             const QStringList v = row.split(QLatin1Char('/'));
-            s.exec(QStringLiteral("insert into kullanici (kuladi, kulsifresi, yetki) values (:a, :b, :c)"),
+            s.exec(QStringLiteral(
+                       "insert into kullanici (kuladi, kulsifresi, yetki) values (:a, :b, :c)"),
                    {v.at(0), v.at(1), v.at(2)});
         }
         s.tr->commit();

@@ -21,8 +21,10 @@ protected:
             const char *no;
             QDate date;
             int user;
-        } headers[] = {{"A1", QDate(2009, 2, 28), 5}, {"A2", QDate(2009, 3, 1), 5},
-                       {"A3", QDate(2009, 3, 15), 7}, {"A4", QDate(2009, 3, 31), 5},
+        } headers[] = {{"A1", QDate(2009, 2, 28), 5},
+                       {"A2", QDate(2009, 3, 1), 5},
+                       {"A3", QDate(2009, 3, 15), 7},
+                       {"A4", QDate(2009, 3, 31), 5},
                        {"A5", QDate(2009, 4, 1), 5}};
         int sira = 0;
         for (const auto &h : headers)
@@ -34,7 +36,8 @@ protected:
     QString stamps() {
         QStringList out;
         db::Statement st(dm->Database, dm->trans);
-        st.setSql(QStringLiteral("select faturano, degistirenkullanici from alttoplam order by faturano"));
+        st.setSql(QStringLiteral(
+            "select faturano, degistirenkullanici from alttoplam order by faturano"));
         st.execute();
         while (st.fetch())
             out << st.value(0).toString() + QLatin1Char('=') + st.value(1).toString();
@@ -65,7 +68,10 @@ TEST_F(AyarTest, HeadersOfThePeriodBothEndsIncludedGet111AndARollbackUndoesIt) {
     EXPECT_FALSE(open);
     EXPECT_EQ(messages->count(), 0); // no message, no count
     EXPECT_EQ(stamps(), QStringLiteral("A1=5 A2=111 A3=111 A4=111 A5=5"));
-    EXPECT_EQ(committed(QStringLiteral("select count(*) from alttoplam where degistirenkullanici = 111")).toInt(), 0);
+    EXPECT_EQ(
+        committed(QStringLiteral("select count(*) from alttoplam where degistirenkullanici = 111"))
+            .toInt(),
+        0);
 
     dm->trans->rollbackRetaining();
     EXPECT_EQ(stamps(), QStringLiteral("A1=5 A2=5 A3=7 A4=5 A5=5"));
@@ -83,8 +89,8 @@ TEST_F(AyarTest, APeriodWithoutInvoicesOrTurnedRoundChangesNothingAndCloses) {
 }
 
 TEST_F(AyarTest, AnEmptyDateBoxIsRefusedWithAMessageInsteadOfStampingAnything) {
-    for (const auto &[from, to] : {std::pair{QDate(), QDate(2009, 3, 31)},
-                                   std::pair{QDate(2009, 3, 1), QDate()}}) {
+    for (const auto &[from, to] :
+         {std::pair{QDate(), QDate(2009, 3, 31)}, std::pair{QDate(2009, 3, 1), QDate()}}) {
         bool open = false;
         apply(from, to, &open);
         EXPECT_TRUE(open);

@@ -11,18 +11,20 @@ namespace {
 class KullanicilarTest : public AdminTest {
 protected:
     // Types a row's three cells the way the grid's cell editor writes them.
-    static void typeRow(Tfrmkullanicilar &frm, int row, const QString &name, const QString &password,
-                        const QString &right) {
+    static void typeRow(Tfrmkullanicilar &frm, int row, const QString &name,
+                        const QString &password, const QString &right) {
         auto *model = frm.cxGrid1->dataModel();
         const QStringList values{name, password, right};
         for (int c = 0; c < 3; ++c)
             ASSERT_TRUE(model->setData(model->index(row, c), values.at(c), Qt::EditRole));
     }
     int countOf(const QString &name) {
-        return pending(QStringLiteral("select count(*) from kullanici where kuladi = :v"), {name}).toInt();
+        return pending(QStringLiteral("select count(*) from kullanici where kuladi = :v"), {name})
+            .toInt();
     }
     QString nameOf(const QVariant &code) {
-        return pending(QStringLiteral("select kuladi from kullanici where kulkodu = :v"), {code}).toString();
+        return pending(QStringLiteral("select kuladi from kullanici where kulkodu = :v"), {code})
+            .toString();
     }
 };
 
@@ -41,9 +43,11 @@ TEST_F(KullanicilarTest, ARowStoredInThisShowingCanBeChangedAndDeletedAgainWitho
     const QVariant code = dm->TblUser->field(QStringLiteral("KULKODU")).value();
     ASSERT_FALSE(code.isNull());
     EXPECT_EQ(nameOf(code), QStringLiteral("ayşe"));
-    EXPECT_EQ(pending(QStringLiteral("select kulsifresi || yetki from kullanici where kulkodu = :v"), {code})
-                  .toString(),
-              QStringLiteral("Şİ1v"));
+    EXPECT_EQ(
+        pending(QStringLiteral("select kulsifresi || yetki from kullanici where kulkodu = :v"),
+                {code})
+            .toString(),
+        QStringLiteral("Şİ1v"));
 
     typeRow(frm, 1, QStringLiteral("AYŞE"), QStringLiteral("Şİ1"), QStringLiteral("Y"));
     frm.dxBarButton1Click();
@@ -73,7 +77,8 @@ TEST_F(KullanicilarTest, TheGridStoresARowWhenTheCursorLeavesItAndALaterChangeRe
     frm.cxGrid1->setCurrentIndex(frm.cxGrid1->dataModel()->index(1, 1));
     typeRow(frm, 1, QStringLiteral("mehmet"), QStringLiteral("yeni"), QStringLiteral("Y"));
     frm.dxBarButton1Click();
-    EXPECT_EQ(pending(QStringLiteral("select kulsifresi from kullanici where kuladi = 'mehmet'")).toString(),
+    EXPECT_EQ(pending(QStringLiteral("select kulsifresi from kullanici where kuladi = 'mehmet'"))
+                  .toString(),
               QStringLiteral("yeni"));
 
     // Stored rows are pending work: a rollback by any screen takes them away.
@@ -93,7 +98,8 @@ TEST_F(KullanicilarTest, KaydetOnTheEmptyRowAppendedAfterTheLastStoresNoNameless
     frm.dxBarButton1Click();
     EXPECT_EQ(messages->last().text, QStringLiteral("Bilgiler Kaydedildi"));
     EXPECT_EQ(pending(QStringLiteral("select count(*) from kullanici")).toInt(), 2);
-    EXPECT_EQ(pending(QStringLiteral("select count(*) from kullanici where kuladi is null")).toInt(), 0);
+    EXPECT_EQ(
+        pending(QStringLiteral("select count(*) from kullanici where kuladi is null")).toInt(), 0);
     EXPECT_EQ(frm.cxGrid1->dataModel()->rowCount(), 2);
 }
 
@@ -119,7 +125,8 @@ TEST_F(KullanicilarTest, ASecondShowingKeepsTheRowsReadAtTheFirst) {
     frm.show();
     {
         Session other(tdb.location());
-        other.exec(QStringLiteral("insert into kullanici (kuladi, kulsifresi, yetki) values ('başka', '9', 'Y')"));
+        other.exec(QStringLiteral(
+            "insert into kullanici (kuladi, kulsifresi, yetki) values ('başka', '9', 'Y')"));
         other.tr->commit();
     }
     frm.dxBarButton3Click();

@@ -21,7 +21,8 @@ class SabitTest : public AdminTest {
 protected:
     void SetUp() override {
         AdminTest::SetUp();
-        writeFile(QStringLiteral("kase.ini"), db::toWin1254(QStringLiteral("T.C.\r\nHAL MÜDÜRLÜĞÜ\r\n")));
+        writeFile(QStringLiteral("kase.ini"),
+                  db::toWin1254(QStringLiteral("T.C.\r\nHAL MÜDÜRLÜĞÜ\r\n")));
     }
     // Types a rate into a box and leaves it, as a clerk would.
     static void type(ui::CurrencyEdit *box, const QString &text, bool leave = true) {
@@ -56,7 +57,8 @@ TEST_F(SabitTest, TypingIntoAnEmptyTableStartsARowThatKaydetInsertsWithItsKeyAnd
     ASSERT_FALSE(sira.isNull());
     EXPECT_EQ(dm->tblsabit->field(QStringLiteral("SIRA")).value().toInt(), sira.toInt());
     EXPECT_DOUBLE_EQ(storedRusum(), 0.01);
-    EXPECT_EQ(pending(QStringLiteral("select halmuduru from sabit")).toString(), QStringLiteral("ŞÜKRÜ IŞIK"));
+    EXPECT_EQ(pending(QStringLiteral("select halmuduru from sabit")).toString(),
+              QStringLiteral("ŞÜKRÜ IŞIK"));
     // Nothing was committed.
     EXPECT_EQ(committed(QStringLiteral("select count(*) from sabit")).toInt(), 0);
 
@@ -100,7 +102,8 @@ TEST_F(SabitTest, TextThatIsNotANumberStopsTheStoreWithTheConversionError) {
 }
 
 TEST_F(SabitTest, StampTextRoundTripsThroughKaseIniInTheTurkishCodePageWithCrLf) {
-    const QByteArray original = db::toWin1254(QStringLiteral("T.C.\r\nŞİŞLİ HAL MÜDÜRLÜĞÜ\r\nçğıöşü ÇĞİÖŞÜ\r\n"));
+    const QByteArray original =
+        db::toWin1254(QStringLiteral("T.C.\r\nŞİŞLİ HAL MÜDÜRLÜĞÜ\r\nçğıöşü ÇĞİÖŞÜ\r\n"));
     writeFile(QStringLiteral("kase.ini"), original);
     Tfrmsabit frm;
     EXPECT_EQ(messages->count(), 0);
@@ -139,7 +142,8 @@ TEST_F(SabitTest, AMissingKaseIniIsReportedAtCreationAndTheCloseCreatesIt) {
     Tfrmsabit frm;
     ASSERT_EQ(messages->count(), 1);
     EXPECT_EQ(messages->last().icon, MessageIcon::Error);
-    EXPECT_TRUE(messages->last().text.contains(QStringLiteral("kase.ini"))) << messages->last().text.toStdString();
+    EXPECT_TRUE(messages->last().text.contains(QStringLiteral("kase.ini")))
+        << messages->last().text.toStdString();
     EXPECT_TRUE(frm.Memo1->text().isEmpty());
     QVariant kase = QStringLiteral("eski");
     dm->frReport1GetValue(QStringLiteral("kase"), kase);
@@ -153,7 +157,8 @@ TEST_F(SabitTest, AMissingKaseIniIsReportedAtCreationAndTheCloseCreatesIt) {
 
 TEST_F(SabitTest, AReadOnlyKaseIniKeepsTheScreenOpenWithTheErrorAndTheFileWhole) {
     const QByteArray before = readFile(QStringLiteral("kase.ini"));
-    QFile::setPermissions(QStringLiteral("kase.ini"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    QFile::setPermissions(QStringLiteral("kase.ini"),
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     Tfrmsabit frm;
     frm.show();
     frm.Memo1->setValue(QStringLiteral("DEĞİŞTİ"));

@@ -39,9 +39,9 @@ protected:
 
 TEST_F(ServerTest, KaydetWritesTheBoxAsTheOnlyLineAndSetsTheDataPathBox) {
     const struct {
-        QString file;     // datayol.cfg before
-        QString shown;    // what the box shows
-        QString typed;    // what is saved
+        QString file;  // datayol.cfg before
+        QString shown; // what the box shows
+        QString typed; // what is saved
     } cases[] = {
         {QStringLiteral("database\\HAL.FDB\r\n"), QStringLiteral("database\\HAL.FDB"),
          QStringLiteral("192.168.1.10:/var/lib/firebird/3.0/data/HAL.FDB")},
@@ -60,7 +60,8 @@ TEST_F(ServerTest, KaydetWritesTheBoxAsTheOnlyLineAndSetsTheDataPathBox) {
             QTest::keyClick(&frm, Qt::Key_F2);
         });
         EXPECT_EQ(result, QDialog::Accepted) << c.typed.toStdString();
-        EXPECT_EQ(readFile(QStringLiteral("datayol.cfg")), db::toWin1254(c.typed + QStringLiteral("\r\n")));
+        EXPECT_EQ(readFile(QStringLiteral("datayol.cfg")),
+                  db::toWin1254(c.typed + QStringLiteral("\r\n")));
         EXPECT_EQ(dataPath.text(), c.typed);
     }
     EXPECT_EQ(messages->count(), 0);
@@ -85,7 +86,8 @@ TEST_F(ServerTest, AMissingFileIsReportedTheScreenOpensEmptyAndKaydetCreatesIt) 
     run([&](Tfrmserver &frm) {
         ASSERT_EQ(messages->count(), 1);
         EXPECT_EQ(messages->last().icon, ui::MessageIcon::Error);
-        EXPECT_TRUE(messages->last().text.contains(QDir::current().filePath(QStringLiteral("datayol.cfg"))))
+        EXPECT_TRUE(
+            messages->last().text.contains(QDir::current().filePath(QStringLiteral("datayol.cfg"))))
             << messages->last().text.toStdString();
         EXPECT_TRUE(frm.cxTextEdit1->text().isEmpty());
         EXPECT_TRUE(frm.Label5->text().isEmpty());
@@ -115,7 +117,8 @@ TEST_F(ServerTest, AFileThatCannotBeWrittenKeepsTheScreenOpenAndTheDataPathBox) 
 TEST_F(ServerTest, TheAddressIsADottedAddressOrTheNameWithANote) {
     const QString address = Tfrmserver::localAddress();
     static const QRegularExpression dotted(QStringLiteral(R"(^\d{1,3}(\.\d{1,3}){3}$)"));
-    EXPECT_TRUE(dotted.match(address).hasMatch() || address.endsWith(QStringLiteral("(adres bulunamadı)")))
+    EXPECT_TRUE(dotted.match(address).hasMatch() ||
+                address.endsWith(QStringLiteral("(adres bulunamadı)")))
         << address.toStdString();
 }
 

@@ -26,11 +26,17 @@ void shot(QWidget &w, const QString &name) {
 }
 TEST_F(AdminTest, AdministrationScreens) {
     ui::applyStyle(*qApp);
-    writeFile(QStringLiteral("kase.ini"), db::toWin1254(QStringLiteral("T.C.\r\nİZMİR BÜYÜKŞEHİR BELEDİYESİ\r\nHAL MÜDÜRLÜĞÜ\r\n")));
+    writeFile(
+        QStringLiteral("kase.ini"),
+        db::toWin1254(QStringLiteral("T.C.\r\nİZMİR BÜYÜKŞEHİR BELEDİYESİ\r\nHAL MÜDÜRLÜĞÜ\r\n")));
     writeFile(QStringLiteral("datayol.cfg"), "192.168.1.10:/var/lib/firebird/3.0/data/HAL.FDB\r\n");
-    pending(QStringLiteral("insert into sabit (rusum, stopaj, komisyon, mfs, kdv, isgaliye, halmuduru, tahakkukmemuru) values (0.01, 0.02, 0.08, 0.005, 0.18, 12.5, 'Şükrü IŞIK', 'Ayşe ÇELİK')"));
-    pending(QStringLiteral("insert into kullanici (kuladi, kulsifresi, yetki) values ('ayşe', 'gizli', 'V')"));
-    pending(QStringLiteral("insert into kullanici (kuladi, kulsifresi, yetki) values ('MEHMET ÖZTÜRK', '1234', 'Y')"));
+    pending(QStringLiteral("insert into sabit (rusum, stopaj, komisyon, mfs, kdv, isgaliye, "
+                           "halmuduru, tahakkukmemuru) values (0.01, 0.02, 0.08, 0.005, 0.18, "
+                           "12.5, 'Şükrü IŞIK', 'Ayşe ÇELİK')"));
+    pending(QStringLiteral(
+        "insert into kullanici (kuladi, kulsifresi, yetki) values ('ayşe', 'gizli', 'V')"));
+    pending(QStringLiteral(
+        "insert into kullanici (kuladi, kulsifresi, yetki) values ('MEHMET ÖZTÜRK', '1234', 'Y')"));
     dm->tblsabit->open();
     {
         Tfrmsabit f;
@@ -45,11 +51,17 @@ TEST_F(AdminTest, AdministrationScreens) {
     ui::TextEdit path;
     path.setText(tdb.location());
     {
-        ui::setModalExec([](QDialog &d) { shot(d, QStringLiteral("admin_server.png")); return 0; });
+        ui::setModalExec([](QDialog &d) {
+            shot(d, QStringLiteral("admin_server.png"));
+            return 0;
+        });
         ui::runPerUse<Tfrmserver>(frmserver, {}, &path);
     }
     {
-        ui::setModalExec([](QDialog &d) { shot(d, QStringLiteral("admin_ayar.png")); return 0; });
+        ui::setModalExec([](QDialog &d) {
+            shot(d, QStringLiteral("admin_ayar.png"));
+            return 0;
+        });
         ui::runPerUse<TFrmAyar>(FrmAyar);
     }
     {

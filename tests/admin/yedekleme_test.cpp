@@ -45,7 +45,9 @@ TEST_F(YedeklemeTest, YedekleWritesABackupThatRestoresWithThePendingWorkCommitte
     pending(QStringLiteral("insert into tuccar (id, unvani) values (1, 'ŞEKER GIDA')"));
     pending(QStringLiteral("insert into tuccar (id, unvani) values (2, 'ÇINAR')"));
     // A relative location with backslashes, as datayol.cfg holds it.
-    dataPath.setText(QDir::current().relativeFilePath(tdb.location()).replace(QLatin1Char('/'), QLatin1Char('\\')));
+    dataPath.setText(QDir::current()
+                         .relativeFilePath(tdb.location())
+                         .replace(QLatin1Char('/'), QLatin1Char('\\')));
     ASSERT_TRUE(dataPath.text().startsWith(QStringLiteral("..\\")));
     const QString target = work.filePath(QStringLiteral("HAL.FBK"));
     QStringList log;
@@ -62,12 +64,13 @@ TEST_F(YedeklemeTest, YedekleWritesABackupThatRestoresWithThePendingWorkCommitte
     EXPECT_EQ(log.at(0), QStringLiteral("Yedekleme işlemi başlıyor."));
     EXPECT_EQ(log.at(1), QStringLiteral("Dosya: ") + target);
     EXPECT_EQ(log.last(), QStringLiteral("Yedekleme işlemi tamamlandı."));
-    EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("TUCCAR"))) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("TUCCAR")))
+        << log.join('\n').toStdString();
 
     const QString restored = work.filePath(QStringLiteral("restored.fdb"));
     QProcess gbak;
-    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                        target, restored});
+    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-user"),
+                                        QStringLiteral("SYSDBA"), target, restored});
     ASSERT_TRUE(gbak.waitForFinished(60000));
     ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
     Session r(restored);
@@ -88,7 +91,8 @@ TEST_F(YedeklemeTest, AMissingTargetFolderKeepsTheScreenOpenWithTheLogAndTheServ
         EXPECT_TRUE(frm.isVisible());
         ASSERT_EQ(messages->count(), 1);
         EXPECT_EQ(messages->last().icon, ui::MessageIcon::Error);
-        EXPECT_TRUE(messages->last().text.contains(QStringLiteral("HAL.FBK"))) << messages->last().text.toStdString();
+        EXPECT_TRUE(messages->last().text.contains(QStringLiteral("HAL.FBK")))
+            << messages->last().text.toStdString();
         const QString log = frm.Memo1->text();
         EXPECT_TRUE(log.startsWith(QStringLiteral("Yedekleme işlemi başlıyor.\nDosya: ") + target));
         EXPECT_FALSE(log.contains(QStringLiteral("tamamlandı")));
@@ -113,7 +117,8 @@ TEST_F(YedeklemeTest, AnEmptyTargetGoesToTheServiceAsItIsAndItsRefusalKeepsTheSc
         frm.reject();
     });
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{QStringLiteral("yedek_ayar.ini")});
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("yedek_ayar.ini")});
 }
 
 TEST_F(YedeklemeTest, VazgecWritesNothingButTheDatabaseIsDisconnectedAndThePendingWorkKept) {
@@ -127,12 +132,14 @@ TEST_F(YedeklemeTest, VazgecWritesNothingButTheDatabaseIsDisconnectedAndThePendi
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_FALSE(dm->Database->connected());
     EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_EQ(committed(QStringLiteral("select unvani from tuccar where id = 7")).toString(), QStringLiteral("VAZGEÇ"));
+    EXPECT_EQ(committed(QStringLiteral("select unvani from tuccar where id = 7")).toString(),
+              QStringLiteral("VAZGEÇ"));
 }
 
 TEST_F(YedeklemeTest, TheTargetPathSurvivesARestartThroughYedekAyar) {
     run([&](TFrmYedekleme &frm) {
-        EXPECT_EQ(frm.cxTextEdit2->text(), QDir::current().filePath(QStringLiteral("yedek/HAL.FBK")));
+        EXPECT_EQ(frm.cxTextEdit2->text(),
+                  QDir::current().filePath(QStringLiteral("yedek/HAL.FBK")));
         frm.cxTextEdit2->setText(QStringLiteral("/yedekler/ŞUBAT/HAL.FBK"));
         frm.reject();
     });
