@@ -2,6 +2,8 @@
 // interface, the log, the failures, and the target path kept in "yedek_ayar".
 #include "adminfixture.h"
 
+#include "createdatabase.h"
+
 #include "dataeditors.h"
 #include "screens.h"
 #include "tfrmyedekleme.h"
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -79,6 +82,56 @@ TEST_F(YedeklemeTest, YedekleWritesABackupThatRestoresWithThePendingWorkCommitte
     EXPECT_EQ(rows[0][0].toString(), QStringLiteral("ŞEKER GIDA"));
     EXPECT_EQ(rows[1][0].toString(), QStringLiteral("ÇINAR"));
     EXPECT_EQ(r.exec(QStringLiteral("select count(*) from kullanici")).toInt(), 1);
+}
+
+// A location "host/port:path" is backed up by that host's service manager: here the
+// private SuperServer of scripts/firebird-server.sh on 127.0.0.1.
+TEST_F(YedeklemeTest, AServerLocationIsBackedUpByThatServersServiceManager) {
+    const QString script = QStringLiteral(HAL_SOURCE_DIR "/scripts/firebird-server.sh");
+    const QString serverDir = work.filePath(QStringLiteral("server"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HAL_FB_PORT"), QStringLiteral("3064"));
+    auto server = [&](const QString &command) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("bash"), {script, command, serverDir});
+        p.waitForFinished(30000);
+        return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAllStandardError());
+    };
+    if (const QString error = server(QStringLiteral("start")); !error.isEmpty())
+        GTEST_SKIP() << "Firebird server could not start: " << error.toStdString();
+    struct Stop {
+        std::function<QString(const QString &)> server;
+        ~Stop() { server(QStringLiteral("stop")); }
+    } stop{server};
+
+    const QString location =
+        QStringLiteral("localhost/3064:") + work.filePath(QStringLiteral("SUNUCU.FDB"));
+    createDatabase(location);
+    {
+        Session s(location);
+        s.exec(QStringLiteral("insert into tuccar (id, unvani) values (1, 'SUNUCUDAKİ')"));
+        s.tr->commit();
+    }
+    dataPath.setText(location);
+    const QString target = work.filePath(QStringLiteral("SUNUCU.FBK"));
+    const int result = run([&](TFrmYedekleme &frm) {
+        frm.cxTextEdit2->setText(target);
+        press(frm, frm.dxBarButton3);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(messages->count(), 0);
+    ASSERT_TRUE(QFileInfo::exists(target));
+    db::Connection::dropDatabase(location, QStringLiteral("SYSDBA"), QStringLiteral("plumtrove"));
+
+    const QString restored = work.filePath(QStringLiteral("geri.fdb"));
+    QProcess gbak;
+    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-user"),
+                                        QStringLiteral("SYSDBA"), target, restored});
+    ASSERT_TRUE(gbak.waitForFinished(60000));
+    ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
+    EXPECT_EQ(Session(restored).exec(QStringLiteral("select unvani from tuccar")).toString(),
+              QStringLiteral("SUNUCUDAKİ"));
 }
 
 TEST_F(YedeklemeTest, AMissingTargetFolderKeepsTheScreenOpenWithTheLogAndTheServersText) {
