@@ -19,7 +19,9 @@ bool Application::notify(QObject *receiver, QEvent *event) {
     return false;
 }
 
-void reportException(const std::exception &e) { Messages::error(QString::fromUtf8(e.what())); }
+void reportException(const std::exception &e) {
+    Messages::error(QString::fromUtf8(e.what()));
+}
 
 void reportCurrentException() {
     try {

@@ -49,8 +49,7 @@ int toInteger(const QString &text) {
 double toFloat(const QString &text) {
     double v = 0;
     if (!parseFloat(text, v))
-        throw ConversionError(
-            QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return v;
 }
 

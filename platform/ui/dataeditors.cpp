@@ -10,6 +10,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,6 +33,17 @@ using db::DataSet;
 
 // ---------------------------------------------------------------- DataEditor
 
+namespace {
+// Focus that goes to another window (a message box) or a popup and comes back is
+// not the user leaving or entering the box.
+bool passingFocus(QEvent *event) {
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+} // namespace
+
 DataEditor::DataEditor(QWidget *parent) : QWidget(parent) {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -51,7 +63,9 @@ void DataEditor::setInner(QWidget *inner) {
     inner->installEventFilter(this);
 }
 
-DataSet *DataEditor::dataSet() const { return source_ ? source_->dataSet() : nullptr; }
+DataSet *DataEditor::dataSet() const {
+    return source_ ? source_->dataSet() : nullptr;
+}
 
 int DataEditor::fieldIndex() const {
     DataSet *ds = dataSet();
@@ -68,7 +82,8 @@ void DataEditor::setDataBinding(db::DataSource *source, const QString &field) {
         connections_.push_back(connect(ds, &DataSet::reset, this, &DataEditor::refresh));
         connections_.push_back(connect(ds, &DataSet::currentChanged, this, &DataEditor::refresh));
         connections_.push_back(connect(ds, &DataSet::rowChanged, this, &DataEditor::onRowChanged));
-        connections_.push_back(connect(ds, &DataSet::fieldChanged, this, &DataEditor::onFieldChanged));
+        connections_.push_back(
+            connect(ds, &DataSet::fieldChanged, this, &DataEditor::onFieldChanged));
         connections_.push_back(connect(ds, &DataSet::stateChanged, this, [this] {
             if (!writing_ && !dirty_)
                 refresh();
@@ -160,8 +175,12 @@ void DataEditor::commit() {
     dirty_ = false;
 }
 
-int DataEditor::asInteger() const { return toInteger(text()); }
-double DataEditor::asFloat() const { return toFloat(text()); }
+int DataEditor::asInteger() const {
+    return toInteger(text());
+}
+double DataEditor::asFloat() const {
+    return toFloat(text());
+}
 
 void DataEditor::setReadOnly(bool on) {
     readOnly_ = on;
@@ -171,6 +190,9 @@ void DataEditor::setReadOnly(bool on) {
 bool DataEditor::eventFilter(QObject *watched, QEvent *event) {
     if (watched == inner_) {
         if (event->type() == QEvent::FocusOut) {
+            // What was typed stays pending, and no error box can call up another one.
+            if (passingFocus(event))
+                return QWidget::eventFilter(watched, event);
             try {
                 commit();
             } catch (...) {
@@ -181,7 +203,8 @@ bool DataEditor::eventFilter(QObject *watched, QEvent *event) {
             emit editingFinished();
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !qobject_cast<QPlainTextEdit *>(inner_)) {
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                !qobject_cast<QPlainTextEdit *>(inner_)) {
                 commit();
                 emit editingFinished();
             }
@@ -207,17 +230,26 @@ TextEdit::TextEdit(QWidget *parent) : DataEditor(parent), edit_(new QLineEdit(th
     });
 }
 
-QString TextEdit::text() const { return edit_->text(); }
-
-void TextEdit::setMaxLength(int n) { edit_->setMaxLength(n); }
-
-void TextEdit::setPasswordMask(QChar mask) {
-    edit_->setEchoMode(QLineEdit::Password);
-    edit_->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
-                             .arg(mask.unicode()));
+QString TextEdit::text() const {
+    return edit_->text();
 }
 
-void TextEdit::showValue(const QVariant &value) { edit_->setText(editText(value)); }
+void TextEdit::setMaxLength(int n) {
+    edit_->setMaxLength(n);
+}
+
+void TextEdit::setPasswordMask(QChar mask) {
+    // The line edit takes a new mask character only from a style change, and a style
+    // sheet set before the first polish brings none.
+    edit_->ensurePolished();
+    edit_->setStyleSheet(
+        QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(mask.unicode()));
+    edit_->setEchoMode(QLineEdit::Password);
+}
+
+void TextEdit::showValue(const QVariant &value) {
+    edit_->setText(editText(value));
+}
 
 QVariant TextEdit::editValue() const {
     if (!isBound())
@@ -225,7 +257,9 @@ QVariant TextEdit::editValue() const {
     return convertForField(edit_->text());
 }
 
-void TextEdit::applyReadOnly(bool on) { edit_->setReadOnly(on); }
+void TextEdit::applyReadOnly(bool on) {
+    edit_->setReadOnly(on);
+}
 
 // ---------------------------------------------------------------- ButtonEdit
 
@@ -275,9 +309,13 @@ DateEdit::DateEdit(QWidget *parent)
     setMaximumWidth(150);
 }
 
-QString DateEdit::text() const { return noDigits(edit_->text()) ? QString() : edit_->text(); }
+QString DateEdit::text() const {
+    return noDigits(edit_->text()) ? QString() : edit_->text();
+}
 
-QDate DateEdit::date() const { return value().toDate(); }
+QDate DateEdit::date() const {
+    return value().toDate();
+}
 
 void DateEdit::showValue(const QVariant &value) {
     const QDate d = value.toDate();
@@ -299,7 +337,7 @@ void DateEdit::applyReadOnly(bool on) {
 }
 
 bool DateEdit::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == edit_ && event->type() == QEvent::FocusOut) {
+    if (watched == edit_ && event->type() == QEvent::FocusOut && !passingFocus(event)) {
         const QString t = edit_->text();
         if (!noDigits(t) && !QDate::fromString(t, DisplayFormat::dateFormat()).isValid()) {
             const QVariant back = lastGood_;
@@ -347,7 +385,9 @@ void NumberEdit::setDisplayFormat(const QString &format) {
     showText(editing_);
 }
 
-QString NumberEdit::text() const { return editing_ ? edit_->text() : editText(shown_); }
+QString NumberEdit::text() const {
+    return editing_ ? edit_->text() : editText(shown_);
+}
 
 void NumberEdit::showText(bool focused) {
     edit_->setText(focused ? editText(shown_) : DisplayFormat::format(shown_, format_));
@@ -375,14 +415,16 @@ QVariant NumberEdit::editValue() const {
     return v;
 }
 
-void NumberEdit::applyReadOnly(bool on) { edit_->setReadOnly(on); }
+void NumberEdit::applyReadOnly(bool on) {
+    edit_->setReadOnly(on);
+}
 
 bool NumberEdit::eventFilter(QObject *watched, QEvent *event) {
     if (watched == edit_) {
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::FocusIn && !editing_) {
             editing_ = true;
             showText(true);
-        } else if (event->type() == QEvent::FocusOut) {
+        } else if (event->type() == QEvent::FocusOut && !passingFocus(event)) {
             const bool result = DataEditor::eventFilter(watched, event); // may raise
             editing_ = false;
             const QString t = edit_->text();
@@ -435,7 +477,9 @@ SpinEdit::SpinEdit(QWidget *parent)
     connect(edit_, &QLineEdit::textEdited, this, [this] { userEdited(); });
 }
 
-QString SpinEdit::text() const { return edit_->text(); }
+QString SpinEdit::text() const {
+    return edit_->text();
+}
 
 void SpinEdit::stepBy(int steps) {
     if (isReadOnly())
@@ -446,7 +490,9 @@ void SpinEdit::stepBy(int steps) {
     userEdited();
 }
 
-void SpinEdit::showValue(const QVariant &value) { edit_->setText(editText(value)); }
+void SpinEdit::showValue(const QVariant &value) {
+    edit_->setText(editText(value));
+}
 
 QVariant SpinEdit::editValue() const {
     const QString t = edit_->text();
@@ -479,7 +525,9 @@ ComboEdit::ComboEdit(QWidget *parent) : DataEditor(parent), combo_(new QComboBox
     connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this] { userEdited(); });
 }
 
-QString ComboEdit::text() const { return combo_->currentText(); }
+QString ComboEdit::text() const {
+    return combo_->currentText();
+}
 
 void ComboEdit::setItems(const QStringList &items) {
     const QString keep = combo_->currentText();
@@ -587,7 +635,9 @@ int LookupComboEdit::rowOfKey(const QVariant &key) const {
     return -1;
 }
 
-QString LookupComboEdit::text() const { return combo_->currentText(); }
+QString LookupComboEdit::text() const {
+    return combo_->currentText();
+}
 
 void LookupComboEdit::showValue(const QVariant &value) {
     pendingKey_ = value;
@@ -602,7 +652,9 @@ QVariant LookupComboEdit::editValue() const {
     return k < 0 ? QVariant() : list_->valueAt(row, k);
 }
 
-void LookupComboEdit::applyReadOnly(bool on) { combo_->setEnabled(!on); }
+void LookupComboEdit::applyReadOnly(bool on) {
+    combo_->setEnabled(!on);
+}
 
 // ---------------------------------------------------------------- MemoEdit
 
@@ -613,9 +665,13 @@ MemoEdit::MemoEdit(QWidget *parent) : DataEditor(parent), edit_(new QPlainTextEd
     connect(edit_, &QPlainTextEdit::textChanged, this, [this] { userEdited(); });
 }
 
-QString MemoEdit::text() const { return edit_->toPlainText(); }
+QString MemoEdit::text() const {
+    return edit_->toPlainText();
+}
 
-void MemoEdit::showValue(const QVariant &value) { edit_->setPlainText(editText(value)); }
+void MemoEdit::showValue(const QVariant &value) {
+    edit_->setPlainText(editText(value));
+}
 
 QVariant MemoEdit::editValue() const {
     const QString t = edit_->toPlainText();
@@ -624,6 +680,8 @@ QVariant MemoEdit::editValue() const {
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-void MemoEdit::applyReadOnly(bool on) { edit_->setReadOnly(on); }
+void MemoEdit::applyReadOnly(bool on) {
+    edit_->setReadOnly(on);
+}
 
 } // namespace hal::ui

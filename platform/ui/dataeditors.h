@@ -14,7 +14,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
 
-
 namespace hal::ui {
 
 class DataSetModel;

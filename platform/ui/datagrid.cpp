@@ -1,6 +1,7 @@
 #include "datagrid.h"
 
 #include "application.h"
+#include "dataeditors.h"
 #include "dataset.h"
 #include "datasetmodel.h"
 #include "displayformat.h"
@@ -76,8 +77,9 @@ public:
             auto *list = new DataSetModel(combo);
             list->setReadOnly(true);
             std::vector<GridColumn> cols;
-            const QStringList fields =
-                col.lookupListFields.isEmpty() ? QStringList{col.lookupShownField} : col.lookupListFields;
+            const QStringList fields = col.lookupListFields.isEmpty()
+                                           ? QStringList{col.lookupShownField}
+                                           : col.lookupListFields;
             for (const QString &f : fields) {
                 GridColumn c;
                 c.caption = f;
@@ -112,7 +114,8 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override {
         const QVariant v = index.data(DataSetModel::ValueRole);
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            const GridColumn &col = grid_->dataModel()->columns().at(static_cast<size_t>(index.column()));
+            const GridColumn &col =
+                grid_->dataModel()->columns().at(static_cast<size_t>(index.column()));
             DataSet *l = col.lookupDataSet;
             int found = -1;
             if (l && l->active() && v.isValid() && !v.isNull()) {
@@ -129,32 +132,38 @@ public:
         }
     }
 
-    void setModelData(QWidget *editor, QAbstractItemModel *model,
+    void setModelData(QWidget *editor, QAbstractItemModel *,
                       const QModelIndex &index) const override {
         // A refused value must not tear through the view's editor handling: report
         // it here as the general error box would.
         try {
-            if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-                const GridColumn &col =
-                    grid_->dataModel()->columns().at(static_cast<size_t>(index.column()));
-                DataSet *l = col.lookupDataSet;
-                const int row = combo->currentIndex();
-                if (!l || row < 0)
-                    return;
-                const QVariant key = l->valueAt(row, l->fieldIndex(col.lookupKeyField));
-                if (editText(key) != editText(index.data(DataSetModel::ValueRole)))
-                    model->setData(index, key);
-            } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-                if (!edit->isModified())
-                    return;
-                QString text = edit->text();
-                if (edit->inputMask().startsWith(QLatin1String("00.00")) &&
-                    std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
-                    text.clear();
-                model->setData(index, text);
-            }
+            writeEditor(editor, index);
         } catch (...) {
             reportCurrentException();
+        }
+    }
+
+    // Writes what the editor holds into the record; raises the conversion error.
+    void writeEditor(QWidget *editor, const QModelIndex &index) const {
+        DataSetModel *model = grid_->dataModel();
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            const GridColumn &col = model->columns().at(static_cast<size_t>(index.column()));
+            DataSet *l = col.lookupDataSet;
+            const int row = combo->currentIndex();
+            if (!l || row < 0)
+                return;
+            const QVariant key = l->valueAt(row, l->fieldIndex(col.lookupKeyField));
+            if (editText(key) != editText(index.data(DataSetModel::ValueRole)))
+                model->setData(index, key);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+            if (!edit->isModified())
+                return;
+            QString text = edit->text();
+            if (edit->inputMask().startsWith(QLatin1String("00.00")) &&
+                std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+                text.clear();
+            model->setData(index, text);
+            edit->setModified(false);
         }
     }
 
@@ -168,6 +177,10 @@ protected:
         auto *editor = qobject_cast<QWidget *>(object);
         if (editor && event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
+            bool handled = false;
+            emit grid_->editorKeyPressed(grid_->currentIndex().column(), ke, &handled);
+            if (handled)
+                return true;
             const int key = ke->key();
             const bool combo = qobject_cast<QComboBox *>(editor) != nullptr;
             if (key == Qt::Key_Return || key == Qt::Key_Enter ||
@@ -207,7 +220,8 @@ DataGrid::DataGrid(QWidget *parent)
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(horizontalHeader(), &QWidget::customContextMenuRequested, this, &DataGrid::showChooser);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalHeader(), &QHeaderView::sectionResized, footer_,
+            qOverload<>(&QWidget::update));
     connect(horizontalHeader(), &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
     footer_->hide();
 }
@@ -221,7 +235,9 @@ DataGrid::~DataGrid() {
     }
 }
 
-DataSet *DataGrid::dataSet() const { return source_ ? source_->dataSet() : nullptr; }
+DataSet *DataGrid::dataSet() const {
+    return source_ ? source_->dataSet() : nullptr;
+}
 
 void DataGrid::setDataSource(db::DataSource *source) {
     for (const auto &c : connections_)
@@ -231,7 +247,8 @@ void DataGrid::setDataSource(db::DataSource *source) {
     DataSet *ds = dataSet();
     model_->setDataSet(ds);
     if (ds) {
-        connections_.push_back(connect(ds, &DataSet::currentChanged, this, &DataGrid::syncFromDataSet));
+        connections_.push_back(
+            connect(ds, &DataSet::currentChanged, this, &DataGrid::syncFromDataSet));
         connections_.push_back(connect(ds, &DataSet::reset, this, [this] {
             applyColumns();
             syncFromDataSet(dataSet() ? dataSet()->currentRow() : -1);
@@ -261,9 +278,15 @@ void DataGrid::setColumns(std::vector<GridColumn> columns) {
     scheduleFooter();
 }
 
-const std::vector<GridColumn> &DataGrid::columns() const { return model_->columns(); }
-GridColumn &DataGrid::column(int i) { return model_->column(i); }
-int DataGrid::columnOfField(const QString &field) const { return model_->columnOfField(field); }
+const std::vector<GridColumn> &DataGrid::columns() const {
+    return model_->columns();
+}
+GridColumn &DataGrid::column(int i) {
+    return model_->column(i);
+}
+int DataGrid::columnOfField(const QString &field) const {
+    return model_->columnOfField(field);
+}
 
 int DataGrid::columnOfCaption(const QString &caption) const {
     const auto &cols = model_->columns();
@@ -300,13 +323,17 @@ void DataGrid::setReadOnly(bool on) {
         setAlwaysShowEditor(false);
 }
 
-bool DataGrid::isReadOnly() const { return model_->readOnly(); }
+bool DataGrid::isReadOnly() const {
+    return model_->readOnly();
+}
 
 void DataGrid::setRowSelect(bool on) {
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
 }
 
-void DataGrid::setNewRowLine(bool on) { model_->setNewRowLine(on); }
+void DataGrid::setNewRowLine(bool on) {
+    model_->setNewRowLine(on);
+}
 
 void DataGrid::setAlwaysShowEditor(bool on) {
     auto triggers = editTriggers();
@@ -339,6 +366,18 @@ void DataGrid::syncFromDataSet(int row) {
 
 void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
     QTableView::currentChanged(current, previous);
+    if (current.isValid() &&
+        !model_->columns().at(static_cast<size_t>(current.column())).focusable) {
+        // A click on a column that never takes the cursor lands on the nearest one that does.
+        int c = nextFocusableColumn(current.column(), 1);
+        if (c < 0)
+            c = nextFocusableColumn(current.column(), -1);
+        if (c >= 0)
+            QTimer::singleShot(0, this, [this, row = current.row(), c] {
+                if (row < model_->rowCount())
+                    setCurrentIndex(model_->index(row, c));
+            });
+    }
     DataSet *ds = dataSet();
     if (syncing_ || !ds || !ds->active() || !current.isValid())
         return;
@@ -351,12 +390,14 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         ds->setRecNo(r + 1);
     } catch (...) {
         // The record could not be left (a store failed): the cursor goes back to it.
+        // Reported here, as the general error box would: the error must not unwind
+        // through the selection model that called us.
         const int back = ds->currentRow();
         if (back >= 0 && back < model_->recordCount())
             QTimer::singleShot(0, this, [this, back, col = current.column()] {
                 setCurrentIndex(model_->index(back, col));
             });
-        throw;
+        reportCurrentException();
     }
 }
 
@@ -452,13 +493,37 @@ void DataGrid::keyPressEvent(QKeyEvent *event) {
 
 // ---------------------------------------------------------------- footer
 
+void DataGrid::commitEditor() {
+    if (state() != EditingState)
+        return;
+    QWidget *editor = QApplication::focusWidget();
+    while (editor && editor->parentWidget() != viewport())
+        editor = editor->parentWidget();
+    if (editor)
+        static_cast<GridDelegate *>(itemDelegate())->writeEditor(editor, currentIndex());
+}
+
+void commitPendingEdits(QWidget *window) {
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || (window && focus->window() != window->window()))
+        return;
+    for (QWidget *w = focus; w; w = w->parentWidget()) {
+        if (auto *grid = qobject_cast<DataGrid *>(w))
+            return grid->commitEditor();
+        if (auto *editor = qobject_cast<DataEditor *>(w))
+            return editor->commit();
+    }
+}
+
 void DataGrid::setFooterVisible(bool on) {
     footer_->setVisible(on);
     updateGeometries();
     scheduleFooter();
 }
 
-bool DataGrid::footerVisible() const { return !footer_->isHidden(); }
+bool DataGrid::footerVisible() const {
+    return !footer_->isHidden();
+}
 
 void DataGrid::scheduleFooter() {
     if (footerPending_)
@@ -470,7 +535,9 @@ void DataGrid::scheduleFooter() {
     });
 }
 
-void DataGrid::updateFooter() { computeFooter(); }
+void DataGrid::updateFooter() {
+    computeFooter();
+}
 
 QVariant DataGrid::footerValue(int column) const {
     if (footerPending_)
@@ -487,8 +554,8 @@ QString DataGrid::footerText(int column) const {
     const GridColumn &col = model_->columns().at(static_cast<size_t>(column));
     if (col.footer == FooterKind::Count)
         return QString::number(v.toLongLong());
-    return DisplayFormat::formatNumber(v.toDouble(),
-                                       col.footerFormat.isEmpty() ? col.displayFormat : col.footerFormat);
+    return DisplayFormat::formatNumber(v.toDouble(), col.footerFormat.isEmpty() ? col.displayFormat
+                                                                                : col.footerFormat);
 }
 
 void DataGrid::computeFooter() {
@@ -541,8 +608,9 @@ void DataGrid::computeFooter() {
                 for (size_t i = 0; i < wants.size(); ++i) {
                     const QVariant v = st.value(static_cast<int>(i));
                     footerValues_[wants[i].column] =
-                        wants[i].kind == FooterKind::Count ? QVariant(v.toLongLong())
-                                                           : QVariant(v.isNull() ? 0.0 : v.toDouble());
+                        wants[i].kind == FooterKind::Count
+                            ? QVariant(v.toLongLong())
+                            : QVariant(v.isNull() ? 0.0 : v.toDouble());
                 }
                 st.close();
                 footerFromStatement_ = true;
@@ -612,21 +680,26 @@ void DataGrid::paintEvent(QPaintEvent *event) {
 
 // ---------------------------------------------------------------- chooser, layout
 
-void DataGrid::showChooser(const QPoint &pos) {
-    if (!chooser_)
-        return;
-    QMenu menu(this);
-    menu.addSection(QStringLiteral("Sütunlar"));
+QMenu *DataGrid::createColumnChooser(QWidget *parent) {
+    auto *menu = new QMenu(parent);
+    menu->addSection(QStringLiteral("Sütunlar"));
     const auto &cols = model_->columns();
     for (size_t i = 0; i < cols.size(); ++i) {
         const int c = static_cast<int>(i);
-        QAction *a = menu.addAction(cols[i].caption.isEmpty() ? QStringLiteral("(%1)").arg(c + 1)
+        QAction *a = menu->addAction(cols[i].caption.isEmpty() ? QStringLiteral("(%1)").arg(c + 1)
                                                                : cols[i].caption);
         a->setCheckable(true);
         a->setChecked(!isColumnHidden(c));
         connect(a, &QAction::toggled, this, [this, c](bool on) { setColumnVisible(c, on); });
     }
-    menu.exec(horizontalHeader()->mapToGlobal(pos));
+    return menu;
+}
+
+void DataGrid::showChooser(const QPoint &pos) {
+    if (!chooser_)
+        return;
+    std::unique_ptr<QMenu> menu(createColumnChooser(this));
+    menu->exec(horizontalHeader()->mapToGlobal(pos));
 }
 
 void DataGrid::saveLayout(SettingsStore &store) const {

@@ -6,8 +6,9 @@
 
 #include <QPointer>
 #include <QTableView>
-#include <vector>
 
+class QMenu;
+#include <vector>
 
 namespace hal::ui {
 
@@ -58,6 +59,8 @@ public:
     // Opens the cell editor as soon as a cell becomes current.
     void setAlwaysShowEditor(bool on);
     void setColumnChooser(bool on) { chooser_ = on; }
+    // The header's context menu: one checkable entry per column.
+    QMenu *createColumnChooser(QWidget *parent);
 
     void setFooterVisible(bool on);
     bool footerVisible() const;
@@ -76,6 +79,9 @@ public:
     void setStorageName(const QString &name);
     QString storageName() const { return storageName_; }
 
+    // Writes what the open cell editor holds into the record; raises the conversion error.
+    void commitEditor();
+
     // Enter: the next focusable cell, from the last cell to the first of the next row.
     void moveToNextCell();
     // Starts a new record at the end and puts the cursor into its first cell.
@@ -84,6 +90,9 @@ public:
 
 signals:
     void footerUpdated();
+    // A key pressed in a cell editor, before the grid acts on it (F4 to pick from a
+    // list, for instance); set *handled to keep the grid from acting.
+    void editorKeyPressed(int column, QKeyEvent *event, bool *handled);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -116,5 +125,10 @@ private:
     bool syncing_ = false;
     QString storageName_;
 };
+
+// Writes what is typed into the focused box or grid cell of window and not yet in
+// its record, raising the conversion error; commands run it before they act, as
+// the dataset would have asked its controls before storing.
+void commitPendingEdits(QWidget *window);
 
 } // namespace hal::ui

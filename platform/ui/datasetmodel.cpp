@@ -4,6 +4,7 @@
 #include "displayformat.h"
 #include "fieldtypes.h"
 
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace hal::ui {
@@ -18,6 +19,7 @@ DataSetModel::~DataSetModel() {
 }
 
 void DataSetModel::setDataSet(DataSet *dataSet) {
+    const QScopedValueRollback<bool> busy(notifying_, true);
     beginResetModel();
     for (const auto &c : connections_)
         disconnect(c);
@@ -34,6 +36,7 @@ void DataSetModel::setDataSet(DataSet *dataSet) {
 }
 
 void DataSetModel::setColumns(std::vector<GridColumn> columns) {
+    const QScopedValueRollback<bool> busy(notifying_, true);
     beginResetModel();
     autoColumns_ = columns.empty();
     columns_ = std::move(columns);
@@ -64,7 +67,19 @@ void DataSetModel::connectDataSet() {
     connections_.push_back(connect(ds_, &DataSet::rowInserted, this, &DataSetModel::onRowInserted));
     connections_.push_back(connect(ds_, &DataSet::rowRemoved, this, &DataSetModel::onRowRemoved));
     connections_.push_back(connect(ds_, &DataSet::rowChanged, this, &DataSetModel::onRowChanged));
-    connections_.push_back(connect(ds_, &DataSet::fieldChanged, this, &DataSetModel::onFieldChanged));
+    connections_.push_back(
+        connect(ds_, &DataSet::fieldChanged, this, &DataSetModel::onFieldChanged));
+    // The row indicator follows the current record and its state.
+    // Only the rows that lose and get it are announced, so a long result costs nothing.
+    const auto marker = [this] {
+        const int now = ds_ ? ds_->currentRow() : -1;
+        for (int row : {markedRow_, now})
+            if (row >= 0 && row < rows_ && !notifying_)
+                emit headerDataChanged(Qt::Vertical, row, row);
+        markedRow_ = now;
+    };
+    connections_.push_back(connect(ds_, &DataSet::currentChanged, this, marker));
+    connections_.push_back(connect(ds_, &DataSet::stateChanged, this, marker));
     connections_.push_back(connect(ds_, &DataSet::destroyed, this, [this] {
         beginResetModel();
         ds_ = nullptr;
@@ -93,6 +108,7 @@ void DataSetModel::watchLookups() {
 }
 
 void DataSetModel::fullReset() {
+    const QScopedValueRollback<bool> busy(notifying_, true);
     beginResetModel();
     if (autoColumns_) {
         columns_.clear();
@@ -112,6 +128,7 @@ void DataSetModel::fullReset() {
 }
 
 void DataSetModel::addLineEnd(int count) {
+    const QScopedValueRollback<bool> busy(notifying_, true);
     beginInsertRows({}, rows_, rows_ + count - 1);
     rows_ += count;
     endInsertRows();
@@ -124,6 +141,7 @@ void DataSetModel::onRowsFetched(int first, int last) {
 }
 
 void DataSetModel::onRowInserted(int row) {
+    const QScopedValueRollback<bool> busy(notifying_, true);
     if (!ds_ || row < 0 || row > rows_ || ds_->fetchedCount() != rows_ + 1)
         return fullReset();
     pendingInsert_ = row;
@@ -134,6 +152,7 @@ void DataSetModel::onRowInserted(int row) {
 }
 
 void DataSetModel::onRowRemoved(int row) {
+    const QScopedValueRollback<bool> busy(notifying_, true);
     if (!ds_ || row < 0 || row >= rows_ || ds_->fetchedCount() != rows_ - 1)
         return fullReset();
     pendingRemove_ = row;
@@ -247,7 +266,8 @@ QString DataSetModel::cellText(int row, int column) const {
         return {};
     const GridColumn &col = columns_[static_cast<size_t>(column)];
     const QVariant v = cellValue(row, column);
-    QString text = col.isLookup() ? lookupText(column, v) : DisplayFormat::format(v, col.displayFormat);
+    QString text =
+        col.isLookup() ? lookupText(column, v) : DisplayFormat::format(v, col.displayFormat);
     if (col.displayText)
         text = col.displayText(recordRow(row), v, text);
     return text;
@@ -269,6 +289,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return cellText(index.row(), index.column());
+    case Qt::ToolTipRole:
+        return cellHints_ ? QVariant(cellText(index.row(), index.column())) : QVariant();
     case Qt::EditRole:
     case ValueRole:
         return cellValue(index.row(), index.column());
@@ -291,8 +313,13 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     }
     if (orientation == Qt::Vertical && role == Qt::DisplayRole && section >= 0 &&
-        section < rowCount())
-        return isNewRowLine(section) ? QStringLiteral("*") : QString();
+        section < rowCount()) {
+        if (isNewRowLine(section))
+            return QStringLiteral("*");
+        if (ds_ && ds_->active() && recordRow(section) == ds_->currentRow())
+            return ds_->inEditing() ? QStringLiteral("✎") : QStringLiteral("▸");
+        return QString();
+    }
     return {};
 }
 
@@ -300,9 +327,9 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     const GridColumn &col = columns_[static_cast<size_t>(index.column())];
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    if (col.focusable)
-        f |= Qt::ItemIsSelectable;
+    // Every cell is selectable so a selected row shows whole; the grid keeps the
+    // cursor off columns that are not focusable.
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (!readOnly_ && !col.readOnly && col.focusable && !col.field.isEmpty() && ds_ &&
         ds_->active() && ds_->editable())
         f |= Qt::ItemIsEditable;
@@ -313,7 +340,8 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     QVariant v = value;
-    if (v.typeId() == QMetaType::QString && !columns_[static_cast<size_t>(index.column())].isLookup())
+    if (v.typeId() == QMetaType::QString &&
+        !columns_[static_cast<size_t>(index.column())].isLookup())
         v = parseText(index.column(), v.toString());
     const int decimals = columns_[static_cast<size_t>(index.column())].decimals;
     if (decimals >= 0 && v.typeId() == QMetaType::Double) {
@@ -337,7 +365,7 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
 }
 
 bool DataSetModel::canFetchMore(const QModelIndex &parent) const {
-    return !parent.isValid() && ds_ && ds_->active() && !ds_->allFetched();
+    return !parent.isValid() && !notifying_ && ds_ && ds_->active() && !ds_->allFetched();
 }
 
 void DataSetModel::fetchMore(const QModelIndex &parent) {

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <vector>
 
-
 namespace hal::ui {
 
 // A table model over a dataset that reads rows on demand: its rows are the rows the
@@ -36,6 +35,8 @@ public:
 
     void setReadOnly(bool on) { readOnly_ = on; }
     bool readOnly() const { return readOnly_; }
+    // Each cell's text also as its tooltip, for columns too narrow to show it.
+    void setCellHints(bool on) { cellHints_ = on; }
     void setNewRowLine(bool on);
     bool newRowLine() const { return newRowLine_; }
     bool isNewRowLine(int row) const { return newRowLine_ && ds_ && row == rows_; }
@@ -82,12 +83,18 @@ private:
     bool autoColumns_ = true;
     bool readOnly_ = false;
     bool newRowLine_ = false;
+    bool cellHints_ = false;
+    int markedRow_ = -1; // the row the indicator was last shown on
     int rows_ = 0;
     int batch_ = 256;
     // While views hear of a change the dataset has already made, view rows are
     // mapped over it: an inserted row not yet announced, a removed one still shown.
     int pendingInsert_ = -1;
     int pendingRemove_ = -1;
+    // Views and testers that hear of a change may ask for more rows at once; rows
+    // read then would be announced inside that change, so none are offered until
+    // the change is over.
+    bool notifying_ = false;
     mutable std::vector<QHash<QString, QString>> lookupCache_;
     mutable std::vector<bool> lookupValid_;
     std::vector<QMetaObject::Connection> connections_;

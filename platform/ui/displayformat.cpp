@@ -95,7 +95,9 @@ bool isRoundedZero(double absValue, const Section &sec) {
 
 } // namespace
 
-QLocale DisplayFormat::locale() { return QLocale(QLocale::Turkish, QLocale::Turkey); }
+QLocale DisplayFormat::locale() {
+    return QLocale(QLocale::Turkish, QLocale::Turkey);
+}
 
 QString DisplayFormat::plainFloat(double value) {
     if (value == std::floor(value) && std::abs(value) < 1e15)

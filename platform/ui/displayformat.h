@@ -19,7 +19,9 @@ public:
     static QString formatNumber(double value, const QString &format);
     // Plain text of a float: no grouping, no trailing zeros, decimal comma.
     static QString plainFloat(double value);
-    static QString date(const QDate &d) { return d.isValid() ? d.toString(dateFormat()) : QString(); }
+    static QString date(const QDate &d) {
+        return d.isValid() ? d.toString(dateFormat()) : QString();
+    }
     static QString dateFormat() { return QStringLiteral("dd.MM.yyyy"); }
     static QLocale locale();
 

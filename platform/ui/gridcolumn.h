@@ -20,14 +20,14 @@ using DisplayTextHook = std::function<QString(int row, const QVariant &value, co
 // One column of a data grid or of a lookup list.
 struct GridColumn {
     QString caption;
-    QString field;            // empty: a column whose text comes only from the hook
+    QString field; // empty: a column whose text comes only from the hook
     int width = 100;
     bool visible = true;
-    QString displayFormat;    // DisplayFormat pattern; empty shows the value plainly
+    QString displayFormat; // DisplayFormat pattern; empty shows the value plainly
     bool readOnly = false;
-    bool focusable = true;    // false: Enter and clicks pass over it
-    int decimals = -1;        // cell editor rounding for numbers; -1 leaves them
-    Qt::Alignment alignment;  // empty: numbers to the right, the rest to the left
+    bool focusable = true;   // false: Enter and clicks pass over it
+    int decimals = -1;       // cell editor rounding for numbers; -1 leaves them
+    Qt::Alignment alignment; // empty: numbers to the right, the rest to the left
 
     // A lookup column shows lookupShownField of the row of lookupDataSet whose
     // lookupKeyField equals the cell's value; its editor lists lookupListFields
@@ -41,7 +41,7 @@ struct GridColumn {
     DisplayTextHook displayText;
 
     FooterKind footer = FooterKind::None;
-    QString footerFormat;     // empty: the column's display format
+    QString footerFormat; // empty: the column's display format
 
     // The key the layout is stored under; defaults to field, then caption.
     QString name;

@@ -58,18 +58,31 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress || !window_)
         return false;
     auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || w->window() != window_ || w != QApplication::focusWidget())
+    if (!w || w->window() != window_)
         return false;
     auto *ke = static_cast<QKeyEvent *>(event);
+    const int key = ke->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (w != QApplication::focusWidget()) {
+        // Enter that no control took ends here: a dialog would otherwise press its
+        // default button, and entry screens say themselves what Enter presses.
+        return w == window_ && enter && ke->modifiers() == Qt::NoModifier;
+    }
     if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
         return false;
-    const int key = ke->key();
-    const bool forward = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down;
+    const bool forward = enter || key == Qt::Key_Down;
     if (!forward && key != Qt::Key_Up)
         return false;
     if (keepsKeys(w, key))
         return false;
-    moveFocus(forward);
+    const bool moved = moveFocus(forward);
+    // A closed drop-down would take the arrow as a new choice: passing it on would
+    // change the value the user only meant to move past.
+    if (moved && !enter) {
+        for (QWidget *p = w; p && p != window_; p = p->parentWidget())
+            if (qobject_cast<QComboBox *>(p))
+                return true;
+    }
     return false;
 }
 

@@ -11,7 +11,9 @@ namespace hal::ui {
 // focus to the next control in tab order, Up to the previous one; the key then goes
 // on to the control that had it. Grids, open combo popups and (unless turned off)
 // multi-line memos keep these keys for themselves; Enter still presses a focused
-// button.
+// button. Two exceptions to passing keys on: an arrow that moved the focus away
+// from a closed drop-down list is not passed on (it would change the choice), and
+// Enter that no control took does not press the dialog's default button.
 class KeyPreview : public QObject {
     Q_OBJECT
 public:

@@ -82,10 +82,18 @@ void Messages::error(const QString &text, const QString &caption) {
     show(text, caption, MessageIcon::Error, MessageButtons::Ok);
 }
 
-void Messages::setScripted(bool on) { script().on = on; }
-bool Messages::scripted() { return script().on; }
-void Messages::queueReply(bool yes) { script().replies.push_back(yes); }
-const std::vector<MessageRecord> &Messages::records() { return script().records; }
+void Messages::setScripted(bool on) {
+    script().on = on;
+}
+bool Messages::scripted() {
+    return script().on;
+}
+void Messages::queueReply(bool yes) {
+    script().replies.push_back(yes);
+}
+const std::vector<MessageRecord> &Messages::records() {
+    return script().records;
+}
 
 void Messages::clearRecords() {
     script().records.clear();

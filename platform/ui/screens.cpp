@@ -12,7 +12,9 @@ ModalExec &modalExec() {
 }
 } // namespace
 
-void setModalExec(ModalExec exec) { modalExec() = std::move(exec); }
+void setModalExec(ModalExec exec) {
+    modalExec() = std::move(exec);
+}
 
 int execModal(QDialog &dialog) {
     if (modalExec()) {

@@ -18,8 +18,7 @@ int execModal(QDialog &dialog);
 // modally and destroys it when the loop returns, also when an exception escapes;
 // the global pointer is cleared before the screen goes.
 template <class Screen, class... Args>
-int runPerUse(Screen *&global, const std::function<void(Screen &)> &prepare = {},
-              Args &&...args) {
+int runPerUse(Screen *&global, const std::function<void(Screen &)> &prepare = {}, Args &&...args) {
     struct Guard {
         Screen *&global;
         std::unique_ptr<Screen> screen;

@@ -14,7 +14,9 @@ QString &folderOverride() {
 }
 } // namespace
 
-void SettingsStore::setFolder(const QString &folder) { folderOverride() = folder; }
+void SettingsStore::setFolder(const QString &folder) {
+    folderOverride() = folder;
+}
 
 QString SettingsStore::folder() {
     return folderOverride().isEmpty() ? QDir::currentPath() : folderOverride();
@@ -30,7 +32,9 @@ SettingsStore::SettingsStore(const QString &storageName)
 
 SettingsStore::~SettingsStore() = default;
 
-QString SettingsStore::fileName() const { return settings_->fileName(); }
+QString SettingsStore::fileName() const {
+    return settings_->fileName();
+}
 
 QVariant SettingsStore::value(const QString &key, const QVariant &fallback) const {
     return settings_->value(key, fallback);
@@ -40,9 +44,15 @@ void SettingsStore::setValue(const QString &key, const QVariant &value) {
     settings_->setValue(key, value);
 }
 
-bool SettingsStore::contains(const QString &key) const { return settings_->contains(key); }
-void SettingsStore::remove(const QString &key) { settings_->remove(key); }
-void SettingsStore::sync() { settings_->sync(); }
+bool SettingsStore::contains(const QString &key) const {
+    return settings_->contains(key);
+}
+void SettingsStore::remove(const QString &key) {
+    settings_->remove(key);
+}
+void SettingsStore::sync() {
+    settings_->sync();
+}
 
 void SettingsStore::saveWindow(const QWidget *window, const QString &key) {
     const QString base = (key.isEmpty() ? window->objectName() : key);

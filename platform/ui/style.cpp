@@ -177,27 +177,28 @@ IconKind iconKindFor(const QString &caption) {
     return IconKind::Generic;
 }
 
-QIcon commandIcon(const QString &caption) { return drawnIcon(iconKindFor(caption)); }
+QIcon commandIcon(const QString &caption) {
+    return drawnIcon(iconKindFor(caption));
+}
 
 QString styleSheet() {
     return QStringLiteral(R"(
-QWidget { font-size: 10pt; }
 QMainWindow, QDialog { background: #f4f6f8; }
-QToolBar#hal_toolbar { background: #e9eef3; border: none; border-bottom: 1px solid #c8d1da; spacing: 4px; padding: 3px; }
-QToolBar#hal_toolbar QToolButton { font-weight: bold; color: #22313f; padding: 4px 10px; border: 1px solid transparent; border-radius: 4px; min-width: 64px; }
-QToolBar#hal_toolbar QToolButton:hover { background: #dde9f5; border-color: #9fbbd6; }
-QToolBar#hal_toolbar QToolButton:pressed { background: #c5d9ee; }
+QToolBar[halToolbar="true"] { background: #e9eef3; border: none; border-bottom: 1px solid #c8d1da; spacing: 4px; padding: 3px; }
+QToolBar[halToolbar="true"] QToolButton { font-weight: bold; color: #22313f; padding: 4px 10px; border: 1px solid transparent; border-radius: 4px; min-width: 64px; }
+QToolBar[halToolbar="true"] QToolButton:hover { background: #dde9f5; border-color: #9fbbd6; }
+QToolBar[halToolbar="true"] QToolButton:pressed { background: #c5d9ee; }
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox { background: white; border: 1px solid #b7c2cc; border-radius: 3px; padding: 2px 4px; min-height: 20px; }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus { border: 2px solid #2f6fa8; padding: 1px 3px; }
 QLineEdit:disabled, QLineEdit:read-only { background: #eef1f4; color: #222; }
-QGroupBox { border: 1px solid #c8d1da; border-radius: 4px; margin-top: 10px; padding-top: 6px; background: #fbfcfd; }
+QGroupBox { font-weight: bold; border: 1px solid #c8d1da; border-radius: 4px; margin-top: 10px; padding-top: 6px; background: #fbfcfd; }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; color: #2f4f6f; font-weight: bold; }
 QPushButton { background: #ffffff; border: 1px solid #a9b6c3; border-radius: 4px; padding: 4px 14px; min-height: 20px; }
 QPushButton:hover { background: #e8f0f8; }
 QPushButton:focus { border: 2px solid #2f6fa8; }
 QTableView { background: white; alternate-background-color: #f3f7fb; gridline-color: #dfe5eb; selection-background-color: #cfe1f3; selection-color: #111; }
 QTableView:focus { border: 1px solid #2f6fa8; }
-QHeaderView::section { background: #e9eef3; color: #22313f; border: none; border-right: 1px solid #c8d1da; border-bottom: 1px solid #c8d1da; padding: 4px 6px; font-weight: bold; }
+QHeaderView::section { background: #e9eef3; color: #22313f; border: none; border-right: 1px solid #c8d1da; border-bottom: 1px solid #c8d1da; padding: 4px 3px; font-weight: bold; }
 QStatusBar { background: #e9eef3; border-top: 1px solid #c8d1da; }
 QMenuBar { background: #e9eef3; }
 QMenuBar::item:selected, QMenu::item:selected { background: #cfe1f3; color: #111; }

@@ -11,7 +11,20 @@ namespace hal::ui {
 void applyStyle(QApplication &app);
 QString styleSheet();
 
-enum class IconKind { Save, Delete, New, Edit, Close, Print, Search, Export, List, Settings, Calendar, Generic };
+enum class IconKind {
+    Save,
+    Delete,
+    New,
+    Edit,
+    Close,
+    Print,
+    Search,
+    Export,
+    List,
+    Settings,
+    Calendar,
+    Generic
+};
 
 // Toolbar and menu icons, drawn so that every screen looks the same without any
 // image files.

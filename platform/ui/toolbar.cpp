@@ -1,5 +1,6 @@
 #include "toolbar.h"
 
+#include "datagrid.h"
 #include "style.h"
 
 #include <QAction>
@@ -15,7 +16,8 @@ Toolbar::Toolbar(QWidget *parent) : QToolBar(parent) {
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(QSize(24, 24));
     setContextMenuPolicy(Qt::PreventContextMenu);
-    setObjectName(QStringLiteral("hal_toolbar"));
+    // The style sheet picks our bars by this mark, whatever a screen names them.
+    setProperty("halToolbar", true);
 }
 
 QKeySequence Toolbar::keyFromCaption(const QString &caption) {
@@ -40,6 +42,9 @@ QAction *Toolbar::addCommand(const QString &caption, std::optional<QKeySequence>
     action->setToolTip(tip);
     action->setStatusTip(tip);
     action->setIconText(caption.trimmed());
+    // Connected first, so it runs before the screen's handler: what was typed goes
+    // into the record, or a conversion error ends the command before it starts.
+    connect(action, &QAction::triggered, this, [this] { commitPendingEdits(window()); });
     if (spacer_)
         insertAction(spacer_, action);
     else
@@ -49,8 +54,8 @@ QAction *Toolbar::addCommand(const QString &caption, std::optional<QKeySequence>
 
 QMenu *Toolbar::addSubMenu(const QString &caption, const QIcon &icon, const QString &hint) {
     auto *menu = new QMenu(caption, this);
-    QAction *action = addCommand(caption, QKeySequence(), icon.isNull() ? commandIcon(caption) : icon,
-                                 hint);
+    QAction *action =
+        addCommand(caption, QKeySequence(), icon.isNull() ? commandIcon(caption) : icon, hint);
     action->setMenu(menu);
     if (auto *button = qobject_cast<QToolButton *>(widgetForAction(action)))
         button->setPopupMode(QToolButton::InstantPopup);

@@ -12,6 +12,8 @@ namespace hal::ui {
 // key is taken from the caption unless given, and works from anywhere in the window.
 // The caption is the hint unless one is given. Text stands under the icon; commands
 // without an icon of their own get the drawn icon that suits their caption.
+// A command first writes what is typed in the focused box or grid cell into its
+// record; the close command does not (closing discards, it must not be refused).
 class Toolbar : public QToolBar {
     Q_OBJECT
 public:

@@ -1,0 +1,16 @@
+// The program's own QApplication, so the general error box is in place as in the program.
+#include "application.h"
+#include "style.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv) {
+    // Test discovery runs the program without the test environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    hal::ui::Application app(argc, argv);
+    hal::ui::installTurkish(app);
+    hal::ui::applyStyle(app);
+    return RUN_ALL_TESTS();
+}
