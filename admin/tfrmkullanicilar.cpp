@@ -6,8 +6,6 @@
 #include "tdmodul.h"
 #include "toolbar.h"
 
-#include <QAbstractItemDelegate>
-#include <QApplication>
 #include <QLabel>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -99,17 +97,8 @@ void Tfrmkullanicilar::FormShow() {
     cxGrid1->setFocus();
 }
 
-void Tfrmkullanicilar::commitCellEditor() {
-    // An open cell editor is the grid's focused child.
-    QWidget *editor = QApplication::focusWidget();
-    if (!editor || editor == cxGrid1 || !cxGrid1->isAncestorOf(editor))
-        return;
-    emit cxGrid1->itemDelegate()->commitData(editor);
-    emit cxGrid1->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
-
 void Tfrmkullanicilar::dxBarButton1Click() {
-    commitCellEditor();
+    cxGrid1->commitEditor();
     db::DataSet *ds = dmodul->TblUser;
     if (ds->state() == db::DataSetState::Insert && !ds->modified()) {
         // The empty row the grid appends after the last one is not a user: storing
@@ -125,7 +114,7 @@ void Tfrmkullanicilar::dxBarButton1Click() {
 void Tfrmkullanicilar::dxBarButton2Click() {
     if (!ui::Messages::question(QStringLiteral("Seçili Satırı Silmek İstiyor musunuz?")))
         return;
-    commitCellEditor();
+    cxGrid1->commitEditor();
     dmodul->TblUser->remove();
 }
 

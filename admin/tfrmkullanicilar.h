@@ -36,10 +36,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-
-private:
-    // Writes what is being typed in a grid cell into the record.
-    void commitCellEditor();
 };
 
 // The users screen while it exists.
