@@ -4,6 +4,8 @@
 #include "style.h"
 #include "tdmodul.h"
 #include "tfrmanamenu.h"
+#include "tfrmkullanicilar.h"
+#include "tfrmsabit.h"
 #include "tfrmurun.h"
 
 #include <QScreen>
@@ -48,8 +50,11 @@ int main(int argc, char *argv[]) {
     // The order matters: the main window, the data module, then the long-lived screens.
     auto mainWindow = std::make_unique<TFrmAnamenu>();
     auto dataModule = std::make_unique<Tdmodul>();
-    // Long-lived screens, hidden, owned by the main window: products first.
+    // Long-lived screens, hidden, in their order; the main window owns them. The
+    // constants screen reads kase.ini as it is made.
     ui::makeLongLived(new Tfrmurun, mainWindow.get());
+    ui::makeLongLived(new Tfrmsabit, mainWindow.get());
+    ui::makeLongLived(new Tfrmkullanicilar, mainWindow.get());
 
     // The screen's size also for the normal state, and where no window manager maximises.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -1,12 +1,17 @@
 #include "tfrmanamenu.h"
 
+#include "application.h"
 #include "dataeditors.h"
 #include "messages.h"
 #include "screens.h"
 #include "statement.h"
 #include "style.h"
 #include "tdmodul.h"
+#include "tfrmkullanicilar.h"
+#include "tfrmsabit.h"
+#include "tfrmserver.h"
 #include "tfrmurun.h"
+#include "tfrmyedekleme.h"
 #include "win1254.h"
 
 #include <QAction>
@@ -322,9 +327,12 @@ void TFrmAnamenu::buildMenu() {
         if (frmurun)
             ui::showLongLived(frmurun, this);
     });
-    for (QAction *a : {dxBarKomisyoncuTanimlari, dxBarSabitler, dxBarMustahsilTanimi,
-                       dxBarTuccarGirisi, dxBarKullaniciTanimlari, dxBarIstatistikRaporu,
-                       dxBarRusumRaporu, dxBarIsgaliyeListesi, dxBarKullaniciGiris, dxBarMadde2})
+    connect(dxBarSabitler, &QAction::triggered, this, [this] { ui::showLongLived(frmsabit, this); });
+    connect(dxBarKullaniciTanimlari, &QAction::triggered, this,
+            [this] { ui::showLongLived(frmkullanicilar, this); });
+    for (QAction *a : {dxBarKomisyoncuTanimlari, dxBarMustahsilTanimi, dxBarTuccarGirisi,
+                       dxBarIstatistikRaporu, dxBarRusumRaporu, dxBarIsgaliyeListesi,
+                       dxBarKullaniciGiris, dxBarMadde2})
         connect(a, &QAction::triggered, this, [this] { notReady(); });
     const std::pair<QAction *, const char *> designs[] = {
         {dxBarIstatistikTasarim, "taslak\\istatistik.frf"},
@@ -443,11 +451,16 @@ void TFrmAnamenu::cxButton1Click() {
         openConstantsAfterLogin();
 }
 
-void TFrmAnamenu::openConstantsAfterLogin() { notReady(); }
+void TFrmAnamenu::openConstantsAfterLogin() {
+    if (!frmsabit)
+        return;
+    ui::centreOn(frmsabit, this);
+    ui::execModal(*frmsabit);
+}
 
 void TFrmAnamenu::cxButton2Click() { close(); }
 
-void TFrmAnamenu::cxButton3Click() { notReady(); }
+void TFrmAnamenu::cxButton3Click() { ui::runPerUse<Tfrmserver>(frmserver, {}, cxTextEdit3); }
 
 void TFrmAnamenu::YeniKullaniciClick() { showLoginPanel(); }
 
@@ -461,7 +474,13 @@ void TFrmAnamenu::notReady() {
 }
 
 void TFrmAnamenu::closeEvent(QCloseEvent *event) {
-    // Pending work is committed when the database closes.
+    // Every close offers the backup first; its screen disconnects, which commits
+    // pending work. The close is never refused, also when the screen fails.
+    try {
+        ui::runPerUse<TFrmYedekleme>(FrmYedekleme, {}, cxTextEdit3);
+    } catch (const std::exception &) {
+        ui::reportCurrentException();
+    }
     if (dmodul)
         dmodul->Database->disconnect();
     event->accept();

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # make-workdir.sh PROGRAM DIR — prepares the program's working folder where
-# anything is missing: datayol.cfg, kase.ini, taslak/ and database/HAL.FDB.
+# anything is missing: datayol.cfg, kase.ini, taslak/, yedek/ (the default backup
+# target's folder) and database/HAL.FDB.
 # What is already there is left alone.
 set -euo pipefail
 program=$(realpath "$1")
 dir=$2
 src=$(cd "$(dirname "$0")/.." && pwd)
 
-mkdir -p "$dir/database" "$dir/taslak"
+mkdir -p "$dir/database" "$dir/taslak" "$dir/yedek"
 cd "$dir"
 
 # The files of the working folder are in the Turkish Windows code page with CR LF.

@@ -1,0 +1,207 @@
+// The backup screen: disconnect on show, a real backup through the services
+// interface, the log, the failures, and the target path kept in "yedek_ayar".
+#include "adminfixture.h"
+
+#include "createdatabase.h"
+
+#include "dataeditors.h"
+#include "screens.h"
+#include "tfrmyedekleme.h"
+#include "toolbar.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+
+namespace hal::test {
+namespace {
+
+class YedeklemeTest : public AdminTest {
+protected:
+    // Opens the screen as the main window's close does and lets a step act on it.
+    int run(const std::function<void(TFrmYedekleme &)> &step) {
+        ui::setModalExec([&](QDialog &d) {
+            auto &frm = static_cast<TFrmYedekleme &>(d);
+            step(frm);
+            return frm.isVisible() ? -1 : frm.result();
+        });
+        const int result = ui::runPerUse<TFrmYedekleme>(FrmYedekleme, {}, &dataPath);
+        EXPECT_EQ(FrmYedekleme, nullptr);
+        return result;
+    }
+    // Presses a toolbar command with the mouse, through the application.
+    static void press(TFrmYedekleme &frm, QAction *action) {
+        auto *button = qobject_cast<QToolButton *>(frm.dxBarManager1->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    ui::TextEdit dataPath;
+};
+
+TEST_F(YedeklemeTest, YedekleWritesABackupThatRestoresWithThePendingWorkCommittedOnShow) {
+    pending(QStringLiteral("insert into tuccar (id, unvani) values (1, 'ŞEKER GIDA')"));
+    pending(QStringLiteral("insert into tuccar (id, unvani) values (2, 'ÇINAR')"));
+    // A relative location with backslashes, as datayol.cfg holds it.
+    dataPath.setText(QDir::current()
+                         .relativeFilePath(tdb.location())
+                         .replace(QLatin1Char('/'), QLatin1Char('\\')));
+    ASSERT_TRUE(dataPath.text().startsWith(QStringLiteral("..\\")));
+    const QString target = work.filePath(QStringLiteral("HAL.FBK"));
+    QStringList log;
+    const int result = run([&](TFrmYedekleme &frm) {
+        EXPECT_FALSE(dm->Database->connected());
+        EXPECT_EQ(frm.cxTextEdit1->text(), dataPath.text());
+        frm.cxTextEdit2->setText(target);
+        press(frm, frm.dxBarButton3);
+        log = frm.Memo1->text().split(QLatin1Char('\n'));
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(messages->count(), 0) << messages->last().text.toStdString();
+    ASSERT_GT(log.size(), 4);
+    EXPECT_EQ(log.at(0), QStringLiteral("Yedekleme işlemi başlıyor."));
+    EXPECT_EQ(log.at(1), QStringLiteral("Dosya: ") + target);
+    EXPECT_EQ(log.last(), QStringLiteral("Yedekleme işlemi tamamlandı."));
+    EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("TUCCAR")))
+        << log.join('\n').toStdString();
+
+    const QString restored = work.filePath(QStringLiteral("restored.fdb"));
+    QProcess gbak;
+    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-user"),
+                                        QStringLiteral("SYSDBA"), target, restored});
+    ASSERT_TRUE(gbak.waitForFinished(60000));
+    ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
+    Session r(restored);
+    const auto rows = r.rows(QStringLiteral("select unvani from tuccar order by id"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0].toString(), QStringLiteral("ŞEKER GIDA"));
+    EXPECT_EQ(rows[1][0].toString(), QStringLiteral("ÇINAR"));
+    EXPECT_EQ(r.exec(QStringLiteral("select count(*) from kullanici")).toInt(), 1);
+}
+
+// A location "host/port:path" is backed up by that host's service manager: here the
+// private SuperServer of scripts/firebird-server.sh on 127.0.0.1.
+TEST_F(YedeklemeTest, AServerLocationIsBackedUpByThatServersServiceManager) {
+    const QString script = QStringLiteral(HAL_SOURCE_DIR "/scripts/firebird-server.sh");
+    const QString serverDir = work.filePath(QStringLiteral("server"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HAL_FB_PORT"), QStringLiteral("3064"));
+    auto server = [&](const QString &command) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("bash"), {script, command, serverDir});
+        p.waitForFinished(30000);
+        return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAllStandardError());
+    };
+    if (const QString error = server(QStringLiteral("start")); !error.isEmpty())
+        GTEST_SKIP() << "Firebird server could not start: " << error.toStdString();
+    struct Stop {
+        std::function<QString(const QString &)> server;
+        ~Stop() { server(QStringLiteral("stop")); }
+    } stop{server};
+
+    const QString location =
+        QStringLiteral("localhost/3064:") + work.filePath(QStringLiteral("SUNUCU.FDB"));
+    createDatabase(location);
+    {
+        Session s(location);
+        s.exec(QStringLiteral("insert into tuccar (id, unvani) values (1, 'SUNUCUDAKİ')"));
+        s.tr->commit();
+    }
+    dataPath.setText(location);
+    const QString target = work.filePath(QStringLiteral("SUNUCU.FBK"));
+    const int result = run([&](TFrmYedekleme &frm) {
+        frm.cxTextEdit2->setText(target);
+        press(frm, frm.dxBarButton3);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(messages->count(), 0);
+    ASSERT_TRUE(QFileInfo::exists(target));
+    db::Connection::dropDatabase(location, QStringLiteral("SYSDBA"), QStringLiteral("plumtrove"));
+
+    const QString restored = work.filePath(QStringLiteral("geri.fdb"));
+    QProcess gbak;
+    gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-user"),
+                                        QStringLiteral("SYSDBA"), target, restored});
+    ASSERT_TRUE(gbak.waitForFinished(60000));
+    ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
+    EXPECT_EQ(Session(restored).exec(QStringLiteral("select unvani from tuccar")).toString(),
+              QStringLiteral("SUNUCUDAKİ"));
+}
+
+TEST_F(YedeklemeTest, AMissingTargetFolderKeepsTheScreenOpenWithTheLogAndTheServersText) {
+    dataPath.setText(tdb.location());
+    const QString target = work.filePath(QStringLiteral("yok/HAL.FBK"));
+    int tries = 0;
+    const int result = run([&](TFrmYedekleme &frm) {
+        frm.cxTextEdit2->setText(target);
+        press(frm, frm.dxBarButton3);
+        EXPECT_TRUE(frm.isVisible());
+        ASSERT_EQ(messages->count(), 1);
+        EXPECT_EQ(messages->last().icon, ui::MessageIcon::Error);
+        EXPECT_TRUE(messages->last().text.contains(QStringLiteral("HAL.FBK")))
+            << messages->last().text.toStdString();
+        const QString log = frm.Memo1->text();
+        EXPECT_TRUE(log.startsWith(QStringLiteral("Yedekleme işlemi başlıyor.\nDosya: ") + target));
+        EXPECT_FALSE(log.contains(QStringLiteral("tamamlandı")));
+        // The service was let go: a retry to a folder that exists now succeeds.
+        QDir().mkpath(work.filePath(QStringLiteral("yok")));
+        press(frm, frm.dxBarButton3);
+        ++tries;
+    });
+    EXPECT_EQ(tries, 1);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_TRUE(QFileInfo::exists(target));
+}
+
+TEST_F(YedeklemeTest, AnEmptyTargetGoesToTheServiceAsItIsAndItsRefusalKeepsTheScreenOpen) {
+    dataPath.setText(tdb.location());
+    const int result = run([&](TFrmYedekleme &frm) {
+        frm.cxTextEdit2->setText(QString());
+        press(frm, frm.dxBarButton3);
+        EXPECT_TRUE(frm.isVisible());
+        ASSERT_EQ(messages->count(), 1);
+        EXPECT_EQ(messages->last().icon, ui::MessageIcon::Error);
+        frm.reject();
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("yedek_ayar.ini")});
+}
+
+TEST_F(YedeklemeTest, VazgecWritesNothingButTheDatabaseIsDisconnectedAndThePendingWorkKept) {
+    pending(QStringLiteral("insert into tuccar (id, unvani) values (7, 'VAZGEÇ')"));
+    dataPath.setText(tdb.location());
+    const QString target = work.filePath(QStringLiteral("HAL.FBK"));
+    const int result = run([&](TFrmYedekleme &frm) {
+        frm.cxTextEdit2->setText(target);
+        press(frm, frm.dxBarButton2);
+    });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(dm->Database->connected());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(committed(QStringLiteral("select unvani from tuccar where id = 7")).toString(),
+              QStringLiteral("VAZGEÇ"));
+}
+
+TEST_F(YedeklemeTest, TheTargetPathSurvivesARestartThroughYedekAyar) {
+    run([&](TFrmYedekleme &frm) {
+        EXPECT_EQ(frm.cxTextEdit2->text(),
+                  QDir::current().filePath(QStringLiteral("yedek/HAL.FBK")));
+        frm.cxTextEdit2->setText(QStringLiteral("/yedekler/ŞUBAT/HAL.FBK"));
+        frm.reject();
+    });
+    EXPECT_TRUE(QFileInfo::exists(work.filePath(QStringLiteral("yedek_ayar.ini"))));
+    run([&](TFrmYedekleme &frm) {
+        EXPECT_EQ(frm.cxTextEdit2->text(), QStringLiteral("/yedekler/ŞUBAT/HAL.FBK"));
+        frm.reject();
+    });
+}
+
+} // namespace
+} // namespace hal::test
