@@ -36,6 +36,36 @@ QString decodeText(const char *data, qsizetype size, unsigned charSet) {
     return fromWin1254(data, size);
 }
 
+// How a parameter value travels: the message type follows the value, not the column.
+enum class ParamKind { Integer, Float, Date, Timestamp, Time, Bytes, Text };
+
+ParamKind paramKind(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::Bool:
+        return ParamKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ParamKind::Float;
+    case QMetaType::QDate:
+        return ParamKind::Date;
+    case QMetaType::QDateTime:
+        return ParamKind::Timestamp;
+    case QMetaType::QTime:
+        return ParamKind::Time;
+    case QMetaType::QByteArray:
+        return ParamKind::Bytes;
+    default:
+        return ParamKind::Text;
+    }
+}
+
 } // namespace
 
 ParsedSql parseSql(const QString &sql) {
@@ -237,44 +267,36 @@ void Statement::execute() {
             if (v.isNull())
                 continue; // keeps the parameter's own type, sent as NULL
             fb::Status st;
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Long:
-            case QMetaType::Bool:
+            switch (paramKind(v)) {
+            case ParamKind::Integer:
                 builder->setType(st.get(), i, SQL_INT64);
                 builder->setScale(st.get(), i, 0);
                 builder->setLength(st.get(), i, sizeof(ISC_INT64));
                 break;
-            case QMetaType::Double:
-            case QMetaType::Float:
+            case ParamKind::Float:
                 builder->setType(st.get(), i, SQL_DOUBLE);
                 builder->setScale(st.get(), i, 0);
                 builder->setLength(st.get(), i, sizeof(double));
                 break;
-            case QMetaType::QDate:
+            case ParamKind::Date:
                 builder->setType(st.get(), i, SQL_TYPE_DATE);
                 builder->setLength(st.get(), i, sizeof(ISC_DATE));
                 break;
-            case QMetaType::QDateTime:
+            case ParamKind::Timestamp:
                 builder->setType(st.get(), i, SQL_TIMESTAMP);
                 builder->setLength(st.get(), i, sizeof(ISC_TIMESTAMP));
                 break;
-            case QMetaType::QTime:
+            case ParamKind::Time:
                 builder->setType(st.get(), i, SQL_TYPE_TIME);
                 builder->setLength(st.get(), i, sizeof(ISC_TIME));
                 break;
-            case QMetaType::QByteArray:
+            case ParamKind::Bytes:
                 texts[i] = v.toByteArray();
                 builder->setType(st.get(), i, SQL_VARYING);
                 builder->setCharSet(st.get(), i, kOctets);
                 builder->setLength(st.get(), i, std::max<unsigned>(1, texts[i].size()));
                 break;
-            default:
+            case ParamKind::Text:
                 texts[i] = toWin1254(v.toString());
                 builder->setType(st.get(), i, SQL_VARYING);
                 builder->setCharSet(st.get(), i, kWin1254);
@@ -306,42 +328,35 @@ void Statement::execute() {
             }
             *nullFlag = 0;
             unsigned char *p = &in[off];
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Long:
-            case QMetaType::Bool: {
+            switch (paramKind(v)) {
+            case ParamKind::Integer: {
                 const ISC_INT64 x = v.toLongLong();
                 std::memcpy(p, &x, sizeof x);
                 break;
             }
-            case QMetaType::Double:
-            case QMetaType::Float: {
+            case ParamKind::Float: {
                 const double x = v.toDouble();
                 std::memcpy(p, &x, sizeof x);
                 break;
             }
-            case QMetaType::QDate: {
+            case ParamKind::Date: {
                 const ISC_DATE x = encodeDate(v.toDate());
                 std::memcpy(p, &x, sizeof x);
                 break;
             }
-            case QMetaType::QDateTime: {
+            case ParamKind::Timestamp: {
                 const QDateTime dt = v.toDateTime();
                 ISC_TIMESTAMP x{encodeDate(dt.date()), encodeTime(dt.time())};
                 std::memcpy(p, &x, sizeof x);
                 break;
             }
-            case QMetaType::QTime: {
+            case ParamKind::Time: {
                 const ISC_TIME x = encodeTime(v.toTime());
                 std::memcpy(p, &x, sizeof x);
                 break;
             }
-            default: {
+            case ParamKind::Bytes:
+            case ParamKind::Text: {
                 const QByteArray &t = texts[i];
                 const auto len = static_cast<unsigned short>(t.size());
                 std::memcpy(p, &len, sizeof len);
