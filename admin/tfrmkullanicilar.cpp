@@ -32,19 +32,11 @@ Tfrmkullanicilar::Tfrmkullanicilar(QWidget *parent) : QDialog(parent) {
     cxGrid1 = new ui::DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setDataSource(dmodul->Dskullanicilar);
-    ui::GridColumn name;
-    name.caption = QStringLiteral("Kullanıcı Adı");
-    name.field = QStringLiteral("KULADI");
-    name.width = 152;
-    ui::GridColumn password;
-    password.caption = QStringLiteral("Şifresi");
-    password.field = QStringLiteral("KULSIFRESI");
-    password.width = 122;
-    ui::GridColumn right;
-    right.caption = QStringLiteral("Yetki");
-    right.field = QStringLiteral("YETKI");
-    right.width = 38;
-    cxGrid1->setColumns({name, password, right});
+    cxGrid1->setColumns({
+        {.caption = QStringLiteral("Kullanıcı Adı"), .field = QStringLiteral("KULADI"), .width = 152},
+        {.caption = QStringLiteral("Şifresi"), .field = QStringLiteral("KULSIFRESI"), .width = 122},
+        {.caption = QStringLiteral("Yetki"), .field = QStringLiteral("YETKI"), .width = 38},
+    });
     cxGrid1->setAllowAppend(true);
     cxGrid1->setColumnChooser(false);
     // Vertical lines only.

@@ -87,15 +87,10 @@ Tfrmurun::Tfrmurun(QWidget *parent) : RegisterScreen(parent) {
     cxGrid1DBTableView1 = new RegisterGrid(right);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setDataSource(dmodul->DsUrunGir);
-    ui::GridColumn kod;
-    kod.caption = QStringLiteral("Kod");
-    kod.field = QStringLiteral("kodu");
-    kod.width = 70;
-    ui::GridColumn ad;
-    ad.caption = QStringLiteral("Sebze Meyve Adı");
-    ad.field = QStringLiteral("smadi");
-    ad.width = 250;
-    cxGrid1DBTableView1->setColumns({kod, ad});
+    cxGrid1DBTableView1->setColumns({
+        {.caption = QStringLiteral("Kod"), .field = QStringLiteral("kodu"), .width = 70},
+        {.caption = QStringLiteral("Sebze Meyve Adı"), .field = QStringLiteral("smadi"), .width = 250},
+    });
     cxGrid1DBTableView1->setShowGrid(false);
     cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
     keepOutOfTabOrder(cxTextEdit1);
