@@ -268,9 +268,11 @@ void DataSet::open() {
     emitReset();
     if (!quiet())
         emit stateChanged(state_);
+    // The details open with their master, before its own after-open handler, so a
+    // handler that opens them finds them open instead of running them twice.
+    notifyDetails();
     if (AfterOpen)
         AfterOpen(*this);
-    notifyDetails();
     if (AfterScroll)
         AfterScroll(*this);
 }
@@ -757,7 +759,6 @@ void DataSet::enableControls() {
     emitReset();
     if (active())
         emit stateChanged(state_);
-    detailsPending_ = true;
     notifyDetails();
 }
 
@@ -767,11 +768,8 @@ void DataSet::emitReset() {
 }
 
 void DataSet::notifyDetails() {
-    if (quiet()) {
-        detailsPending_ = true;
+    if (quiet())
         return;
-    }
-    detailsPending_ = false;
     for (DataSet *d : details_)
         d->masterChanged();
 }

@@ -177,18 +177,15 @@ signals:
 
 private:
     friend class Field;
-    struct Record;
     class ClientHook;
 
     void requireActive(const char *what) const;
     void requireEditing(const char *what) const;
-    void prepareFields();
     bool fetchOne();
     void fetchUntil(int row);
     void moveTo(int row);
     void afterMove();
     void beginNewRecord(int position);
-    void setState(DataSetState s);
     void setFieldValue(int index, const QVariant &value);
     QVariant fieldValue(int index) const;
     void bindFromRecord(Statement &st, const Row &values, const Row &oldValues) const;
@@ -223,7 +220,6 @@ private:
     Row oldValues_;  // its values as read, for the OLD_ parameters
     bool modified_ = false;
     int disableCount_ = 0;
-    bool detailsPending_ = false;
 };
 
 // Publishes a dataset to the screen's data-aware controls by name (DsFatura, ...).
