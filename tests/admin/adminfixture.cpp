@@ -1,7 +1,6 @@
 #include "adminfixture.h"
 
 #include "screens.h"
-#include "statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,25 +12,14 @@ void AdminTest::SetUp() {
     oldCwd_ = QDir::currentPath();
     QDir::setCurrent(work.path());
     messages = std::make_unique<ui::MessageScript>();
-    dm = std::make_unique<Tdmodul>();
-    dm->Database->setDatabaseName(tdb.location());
-    dm->Database->connect();
+    DataModuleTest::SetUp();
 }
 
 void AdminTest::TearDown() {
     ui::setModalExec({});
-    dm.reset();
+    DataModuleTest::TearDown();
     messages.reset();
     QDir::setCurrent(oldCwd_);
-}
-
-QVariant AdminTest::pending(const QString &sql, const QVariantList &params) {
-    db::Statement st(dm->Database, dm->trans);
-    st.setSql(sql);
-    for (int i = 0; i < params.size(); ++i)
-        st.setParam(i, params.at(i));
-    st.execute();
-    return st.isSelect() && st.fetch() ? st.value(0) : QVariant();
 }
 
 QVariant AdminTest::committed(const QString &sql) {

@@ -1,39 +1,27 @@
 // The data module driven as the invoice screens drive it, on a real database.
+#include "datamoduletest.h"
 #include "dberror.h"
-#include "tdmodul.h"
-#include "tempdatabase.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
 
-using hal::Tdmodul;
-using hal::test::TempDatabase;
 
 namespace {
 
-class InvoiceDataSets : public ::testing::Test {
+class InvoiceDataSets : public hal::test::DataModuleTest {
 protected:
     void SetUp() override {
-        m = std::make_unique<Tdmodul>();
-        m->Database->setDatabaseName(tdb.location());
-        m->Database->connect();
+        DataModuleTest::SetUp();
         sql(QStringLiteral("insert into sabit (rusum, stopaj, komisyon, mfs, kdv) values "
                            "(0.01, 0.02, 0.08, 0.002, 0.18)"));
         sql(QStringLiteral("insert into sbzmyv (kodu, smadi) values (5, 'DOMATES')"));
         sql(QStringLiteral("insert into sbzmyv (kodu, smadi) values (6, 'BİBER')"));
     }
-    void sql(const QString &text) {
-        m->IBSQL1->setSql(text);
-        m->IBSQL1->execute();
-    }
-    QVariant scalar(const QString &text) {
-        m->IBSQL1->setSql(text);
-        m->IBSQL1->execute();
-        return m->IBSQL1->fetch() ? m->IBSQL1->value(0) : QVariant();
-    }
+    void sql(const QString &text) { pending(text); }
+    QVariant scalar(const QString &text) { return pending(text); }
     // What the entry screen does: a new header in the empty holder, stored on entering the lines.
     void newInvoice(const QString &no, int agent) {
-        auto *h = m->TblAltToplam;
+        auto *h = dm->TblAltToplam;
         h->close();
         h->open();
         h->append();
@@ -44,7 +32,7 @@ protected:
         h->post();
     }
     void addLine(QVariant safi, QVariant fiyat = QVariant(), QVariant parca = QVariant()) {
-        auto *l = m->TblHareket;
+        auto *l = dm->TblHareket;
         l->append();
         if (parca.isValid())
             l->field(QStringLiteral("PARCANO")).setValue(parca);
@@ -53,16 +41,14 @@ protected:
         l->field(QStringLiteral("SAFI")).setValue(safi);
         l->post();
     }
-    double header(const char *f) { return m->TblAltToplam->field(QString::fromLatin1(f)).asDouble(); }
+    double header(const char *f) { return dm->TblAltToplam->field(QString::fromLatin1(f)).asDouble(); }
 
-    TempDatabase tdb;
-    std::unique_ptr<Tdmodul> m;
     const QDate day{2009, 2, 1};
 };
 
 TEST_F(InvoiceDataSets, LinesArePrefilledAndTotalsShowAfterEachStoredLine) {
     newInvoice(QStringLiteral("F-1"), 5);
-    auto *l = m->TblHareket;
+    auto *l = dm->TblHareket;
     ASSERT_TRUE(l->active());
     EXPECT_EQ(l->recordCount(), 0);
 
@@ -77,7 +63,7 @@ TEST_F(InvoiceDataSets, LinesArePrefilledAndTotalsShowAfterEachStoredLine) {
     EXPECT_EQ(l->field(QStringLiteral("TARIH")).asDate(), day);
     EXPECT_EQ(l->field(QStringLiteral("KOMISYONCUKODU")).asInteger(), 5);
     EXPECT_EQ(l->field(QStringLiteral("USTSIRA")).asInteger(),
-              m->TblAltToplam->field(QStringLiteral("SIRA")).asInteger());
+              dm->TblAltToplam->field(QStringLiteral("SIRA")).asInteger());
     l->field(QStringLiteral("PARCANO")).setValue(5);
     l->field(QStringLiteral("FIYAT")).setValue(QStringLiteral("1,234"));
     l->field(QStringLiteral("SAFI")).setValue(QStringLiteral("10"));
@@ -115,13 +101,13 @@ TEST_F(InvoiceDataSets, ALineStoredWithoutProductIsDeletedAndTheHeaderNotReRead)
     newInvoice(QStringLiteral("F-2"), 5);
     addLine(1, 1.0, 5);
     int rereads = 0;
-    m->TblAltToplam->AfterRefresh = [&](hal::db::DataSet &) { ++rereads; };
-    m->TblHareket->append();
-    m->TblHareket->field(QStringLiteral("PARCANO")).clear();
-    m->TblHareket->field(QStringLiteral("SAFI")).setValue(4);
-    m->TblHareket->post();
+    dm->TblAltToplam->AfterRefresh = [&](hal::db::DataSet &) { ++rereads; };
+    dm->TblHareket->append();
+    dm->TblHareket->field(QStringLiteral("PARCANO")).clear();
+    dm->TblHareket->field(QStringLiteral("SAFI")).setValue(4);
+    dm->TblHareket->post();
     EXPECT_EQ(rereads, 0);
-    EXPECT_EQ(m->TblHareket->recordCount(), 1);
+    EXPECT_EQ(dm->TblHareket->recordCount(), 1);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from fatura")).toInt(), 1);
     // Product 0 is a product.
     addLine(2, 1.0, 0);
@@ -131,24 +117,24 @@ TEST_F(InvoiceDataSets, ALineStoredWithoutProductIsDeletedAndTheHeaderNotReRead)
 
 TEST_F(InvoiceDataSets, AbandonedLinesAndHeadersLeaveGapsInTheirNumbers) {
     newInvoice(QStringLiteral("F-3"), 5);
-    auto *l = m->TblHareket;
+    auto *l = dm->TblHareket;
     l->append();
     const int abandoned = l->field(QStringLiteral("SIRA")).asInteger();
     l->cancel();
     addLine(1, 1.0, 5);
     EXPECT_EQ(l->field(QStringLiteral("SIRA")).asInteger(), abandoned + 1);
-    const int header = m->TblAltToplam->field(QStringLiteral("SIRA")).asInteger();
-    m->TblAltToplam->append();
-    m->TblAltToplam->cancel();
+    const int header = dm->TblAltToplam->field(QStringLiteral("SIRA")).asInteger();
+    dm->TblAltToplam->append();
+    dm->TblAltToplam->cancel();
     newInvoice(QStringLiteral("F-4"), 5);
-    EXPECT_EQ(m->TblAltToplam->field(QStringLiteral("SIRA")).asInteger(), header + 2);
+    EXPECT_EQ(dm->TblAltToplam->field(QStringLiteral("SIRA")).asInteger(), header + 2);
 }
 
 TEST_F(InvoiceDataSets, StoringAHeaderStoresAChangedLineAndDropsAnUntouchedOne) {
     newInvoice(QStringLiteral("F-5"), 5);
     addLine(1, 1.0, 5);
-    auto *h = m->TblAltToplam;
-    auto *l = m->TblHareket;
+    auto *h = dm->TblAltToplam;
+    auto *l = dm->TblHareket;
     l->edit();
     l->field(QStringLiteral("SAFI")).setValue(7);
     h->edit(); // entering editing re-runs the lines; the changed line is stored first
@@ -167,36 +153,36 @@ TEST_F(InvoiceDataSets, TwinHeadersShowTheSameLines) {
     newInvoice(QStringLiteral("F-6"), 5);
     addLine(1, 1.0, 5);
     newInvoice(QStringLiteral("F-6"), 5);
-    EXPECT_EQ(m->TblHareket->recordCount(), 1);
+    EXPECT_EQ(dm->TblHareket->recordCount(), 1);
     EXPECT_DOUBLE_EQ(header("TOPLAM"), 1.0);
 }
 
 TEST_F(InvoiceDataSets, RetainingRollbackDiscardsAndRetainingCommitKeepsEveryDatasetOpen) {
     newInvoice(QStringLiteral("F-7"), 5);
     addLine(1, 1.0, 5);
-    m->TblUser->open();
-    m->TblUser->append();
-    m->TblUser->field(QStringLiteral("KULADI")).setValue(QStringLiteral("yeni"));
-    m->TblUser->post();
-    m->trans->rollbackRetaining();
-    EXPECT_TRUE(m->TblAltToplam->active());
-    EXPECT_TRUE(m->TblHareket->active());
+    dm->TblUser->open();
+    dm->TblUser->append();
+    dm->TblUser->field(QStringLiteral("KULADI")).setValue(QStringLiteral("yeni"));
+    dm->TblUser->post();
+    dm->trans->rollbackRetaining();
+    EXPECT_TRUE(dm->TblAltToplam->active());
+    EXPECT_TRUE(dm->TblHareket->active());
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from alttoplam")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from fatura")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from kullanici")).toInt(), 1);
 
     newInvoice(QStringLiteral("F-8"), 5);
     addLine(2, 1.0, 5);
-    m->trans->commitRetaining();
-    EXPECT_TRUE(m->TblAltToplam->active());
-    EXPECT_TRUE(m->TblUser->active());
-    EXPECT_EQ(m->TblHareket->recordCount(), 1);
-    m->trans->rollbackRetaining();
+    dm->trans->commitRetaining();
+    EXPECT_TRUE(dm->TblAltToplam->active());
+    EXPECT_TRUE(dm->TblUser->active());
+    EXPECT_EQ(dm->TblHareket->recordCount(), 1);
+    dm->trans->rollbackRetaining();
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from fatura")).toInt(), 1);
 }
 
 TEST_F(InvoiceDataSets, ARecordWhoseKeyTheDatabaseAssignsKeepsTheStoredValues) {
-    auto *u = m->TblUser;
+    auto *u = dm->TblUser;
     u->open();
     u->append();
     u->field(QStringLiteral("KULADI")).setValue(QStringLiteral("ayşe"));
@@ -214,7 +200,7 @@ TEST_F(InvoiceDataSets, ARecordWhoseKeyTheDatabaseAssignsKeepsTheStoredValues) {
 TEST_F(InvoiceDataSets, AReplacedStatementIsWhatTheNextUserOfTheDatasetGets) {
     sql(QStringLiteral("insert into mustahsil (id, unvani, calistigikomisyonlar) values (1, 'A', '4,5')"));
     sql(QStringLiteral("insert into mustahsil (id, unvani, calistigikomisyonlar) values (2, 'B', '7')"));
-    auto *p = m->TblMustahsil;
+    auto *p = dm->TblMustahsil;
     p->close();
     p->clearSql();
     p->addSql(QStringLiteral("Select * From mustahsil"));
@@ -223,8 +209,8 @@ TEST_F(InvoiceDataSets, AReplacedStatementIsWhatTheNextUserOfTheDatasetGets) {
     p->open();
     EXPECT_EQ(p->recordCount(), 1);
     // A later login reopens it with whatever it holds.
-    m->Database->disconnect();
-    m->Database->connect();
+    dm->Database->disconnect();
+    dm->Database->connect();
     p->open();
     EXPECT_EQ(p->recordCount(), 1);
     EXPECT_EQ(p->selectSql().size(), 2);

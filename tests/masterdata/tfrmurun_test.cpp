@@ -1,12 +1,11 @@
 // The products register on a real database, driven through its widgets and handlers.
 #include "dataeditors.h"
+#include "datamoduletest.h"
 #include "datasetmodel.h"
 #include "guiapp.h"
 #include "messages.h"
 #include "readback.h"
 #include "savedialog.h"
-#include "tdmodul.h"
-#include "tempdatabase.h"
 #include "tfrmurun.h"
 #include "toolbar.h"
 
@@ -23,7 +22,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using hal::Tdmodul;
 using hal::Tfrmurun;
 using hal::ui::MessageIcon;
 using hal::ui::MessageScript;
@@ -44,13 +42,10 @@ struct Product {
     QVariant kodu, smadi, fiyati, tarihi, turu;
 };
 
-class ProductsScreen : public ::testing::Test {
+class ProductsScreen : public hal::test::DataModuleTest {
 protected:
     void SetUp() override {
-        hal::test::ensureApplication();
-        m = std::make_unique<Tdmodul>();
-        m->Database->setDatabaseName(tdb.location());
-        m->Database->connect();
+        DataModuleTest::SetUp();
         sql("insert into sbzmyv values (5, 'DOMATES', 12.5, '2009-02-01', 'Sebze')");
         sql("insert into sbzmyv values (6, 'BİBER', 7.25, '2009-02-02', 'Sebze')");
         sql("insert into sbzmyv values (7, 'KAYISI', 30, '2009-02-03', 'Meyve')");
@@ -59,32 +54,32 @@ protected:
         QApplication::setActiveWindow(screen.get());
         QCoreApplication::processEvents();
     }
-    void TearDown() override { screen.reset(); }
-
-    void sql(const char *text) {
-        m->IBSQL1->setSql(QString::fromUtf8(text));
-        m->IBSQL1->execute();
+    void TearDown() override {
+        screen.reset();
+        DataModuleTest::TearDown();
     }
+
+    void sql(const char *text) { pending(QString::fromUtf8(text)); }
     // The stored row of a code, read through the program's own transaction.
     std::optional<Product> stored(int kodu) {
-        m->IBSQL1->close();
-        m->IBSQL1->setSql(
+        dm->IBSQL1->close();
+        dm->IBSQL1->setSql(
             QStringLiteral("select kodu, smadi, fiyati, tarihi, turu from sbzmyv where kodu = :k"));
-        m->IBSQL1->setParam(0, kodu);
-        m->IBSQL1->execute();
-        if (!m->IBSQL1->fetch())
+        dm->IBSQL1->setParam(0, kodu);
+        dm->IBSQL1->execute();
+        if (!dm->IBSQL1->fetch())
             return std::nullopt;
-        const auto &r = m->IBSQL1->row();
+        const auto &r = dm->IBSQL1->row();
         Product p{r[0], r[1], r[2], r[3], r[4]};
-        m->IBSQL1->close();
+        dm->IBSQL1->close();
         return p;
     }
     int count() {
-        m->IBSQL1->close();
-        m->IBSQL1->setSql(QStringLiteral("select count(*) from sbzmyv"));
-        m->IBSQL1->execute();
-        m->IBSQL1->fetch();
-        return m->IBSQL1->value(0).toInt();
+        dm->IBSQL1->close();
+        dm->IBSQL1->setSql(QStringLiteral("select count(*) from sbzmyv"));
+        dm->IBSQL1->execute();
+        dm->IBSQL1->fetch();
+        return dm->IBSQL1->value(0).toInt();
     }
     void fill(const Product &p) {
         screen->dxEdit1->setValue(p.kodu);
@@ -112,8 +107,6 @@ protected:
     }
 
     MessageScript messages;
-    hal::test::TempDatabase tdb;
-    std::unique_ptr<Tdmodul> m;
     std::unique_ptr<Tfrmurun> screen;
 };
 
@@ -126,7 +119,7 @@ TEST_F(ProductsScreen, FirstShowingResetsTheBoxesAndShowsAnEmptyGrid) {
     EXPECT_TRUE(screen->dxPickEdit1->text().isEmpty());
     EXPECT_EQ(screen->dxPickEdit1->items(),
               (QStringList{QStringLiteral("Sebze"), QStringLiteral("Meyve")}));
-    EXPECT_FALSE(m->QryUrungir->active());
+    EXPECT_FALSE(dm->QryUrungir->active());
     EXPECT_EQ(screen->cxGrid1DBTableView1->model()->rowCount(), 0);
     EXPECT_EQ(QApplication::focusWidget(), screen->dxEdit1->lineEdit());
 }
@@ -222,7 +215,7 @@ TEST_F(ProductsScreen, DeleteAsksAndRemovesTheCodeInTheBox) {
     screen->dxBarButton2Click();
     EXPECT_FALSE(stored(6));
     EXPECT_EQ(messages.last().text, QStringLiteral("Bilgiler Silindi"));
-    EXPECT_TRUE(m->QryUrungir->active());
+    EXPECT_TRUE(dm->QryUrungir->active());
     EXPECT_EQ(gridNames(), (QStringList{QStringLiteral("DOMATES"), QStringLiteral("KAYISI")}));
     EXPECT_EQ(screen->dxEdit1->text(), QStringLiteral("6"));
 
@@ -254,8 +247,8 @@ TEST_F(ProductsScreen, SearchFindsPartsOfNamesInAnyCaseAndNarrowsTheSharedList) 
     }
     // The invoice line grid picks from the same dataset: it is narrowed too.
     search(QStringLiteral("mat"));
-    EXPECT_EQ(m->QryUrungir->recordCount(), 1);
-    EXPECT_TRUE(m->QryUrungir->selectText().contains(QStringLiteral("CONTAINING :komadi")));
+    EXPECT_EQ(dm->QryUrungir->recordCount(), 1);
+    EXPECT_TRUE(dm->QryUrungir->selectText().contains(QStringLiteral("CONTAINING :komadi")));
     // Enter in the search box runs the search as well.
     screen->cxTextEdit1->setText(QStringLiteral("kayı"));
     screen->cxTextEdit1->setFocus();
@@ -300,7 +293,7 @@ TEST_F(ProductsScreen, KeysNameBoxAndTheSharedTransaction) {
     EXPECT_EQ(messages.last().text, QStringLiteral("Bilgiler Kaydedildi"));
     ASSERT_TRUE(stored(11));
     EXPECT_EQ(stored(11)->smadi.toString(), QStringLiteral("Iİ ÇİLEK"));
-    m->trans->rollbackRetaining();
+    dm->trans->rollbackRetaining();
     EXPECT_FALSE(stored(11));
 }
 

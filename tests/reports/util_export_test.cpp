@@ -1,12 +1,11 @@
 // ExportGrid over a real grid on a real database: the file as the grid shows it.
 #include "datagrid.h"
+#include "datamoduletest.h"
 #include "datasetmodel.h"
 #include "exporterror.h"
 #include "guiapp.h"
 #include "readback.h"
 #include "savedialog.h"
-#include "tdmodul.h"
-#include "tempdatabase.h"
 #include "util_export.h"
 
 #include <QCoreApplication>
@@ -20,7 +19,6 @@
 #include <gtest/gtest.h>
 
 using hal::ExportGrid;
-using hal::Tdmodul;
 using hal::ui::DataGrid;
 using hal::ui::GridColumn;
 using hal::ui::SaveDialogScript;
@@ -40,13 +38,10 @@ GridColumn column(const char *caption, const char *field, const char *format = "
 // Three products with text, numbers, dates, empty cells, Turkish letters and
 // markup characters, shown as: Kod, Fiyatı (moved before the name), Ürün Adı,
 // Tarihi; Türü hidden.
-class ExportGridTest : public ::testing::Test {
+class ExportGridTest : public hal::test::DataModuleTest {
 protected:
     void SetUp() override {
-        hal::test::ensureApplication();
-        m = std::make_unique<Tdmodul>();
-        m->Database->setDatabaseName(tdb.location());
-        m->Database->connect();
+        DataModuleTest::SetUp();
         sql("insert into sbzmyv values (1, 'DOMATES', 1234.5, '2025-06-01', 'Sebze')");
         sql("insert into sbzmyv values (2, 'ŞEFTALİ & <ÇİLEK>', null, null, 'Meyve')");
         sql("insert into sbzmyv values (3, 'ığüşöç \"x\"', -0.125, '2024-12-31', null)");
@@ -54,29 +49,29 @@ protected:
         ds()->setSelectSql({QStringLiteral("select * from sbzmyv order by kodu")});
         ds()->open();
         grid = std::make_unique<DataGrid>();
-        grid->setDataSource(m->DsUrunGir);
+        grid->setDataSource(dm->DsUrunGir);
         grid->setColumns({column("Kod", "KODU"), column("Ürün Adı", "SMADI"),
                           column("Fiyatı", "FIYATI", ",0.000;-,0.000"), column("Tarihi", "TARIHI"),
                           column("Türü", "TURU", "", false)});
         grid->horizontalHeader()->moveSection(2, 1);
     }
 
-    void sql(const char *text) {
-        m->IBSQL1->setSql(QString::fromUtf8(text));
-        m->IBSQL1->execute();
+    void TearDown() override {
+        grid.reset();
+        DataModuleTest::TearDown();
     }
-    hal::db::DataSet *ds() const { return m->QryUrungir; }
+
+    void sql(const char *text) { pending(QString::fromUtf8(text)); }
+    hal::db::DataSet *ds() const { return dm->QryUrungir; }
     QString file(const char *name) const { return dir.filePath(QString::fromUtf8(name)); }
 
     // Exports with the dialog answering name; returns the path written.
     QString exportAs(const QString &word, const QString &name) {
         SaveDialogScript dialog;
         dialog.choose(name);
-        return ExportGrid(m->SaveDialog1, grid.get(), word);
+        return ExportGrid(dm->SaveDialog1, grid.get(), word);
     }
 
-    hal::test::TempDatabase tdb;
-    std::unique_ptr<Tdmodul> m;
     std::unique_ptr<DataGrid> grid;
     QTemporaryDir dir;
 };
@@ -176,14 +171,14 @@ TEST_F(ExportGridTest, DialogGetsEachWordsExtensionAndFilterAndCancelWritesNothi
     };
     SaveDialogScript dialog; // nothing queued: every dialog is cancelled
     for (const auto &[word, filter] : words) {
-        EXPECT_TRUE(ExportGrid(m->SaveDialog1, grid.get(), word).isEmpty());
+        EXPECT_TRUE(ExportGrid(dm->SaveDialog1, grid.get(), word).isEmpty());
         ASSERT_FALSE(dialog.records().empty());
         EXPECT_EQ(dialog.records().back().defaultExt_, word);
         EXPECT_EQ(dialog.records().back().filter_, filter);
     }
     // An unknown word (or another spelling) shows no dialog at all.
     for (const char *other : {"pdf", "XLS", ""})
-        EXPECT_TRUE(ExportGrid(m->SaveDialog1, grid.get(), QString::fromLatin1(other)).isEmpty());
+        EXPECT_TRUE(ExportGrid(dm->SaveDialog1, grid.get(), QString::fromLatin1(other)).isEmpty());
     EXPECT_EQ(dialog.count(), 4);
     EXPECT_TRUE(QDir(dir.path())
                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
