@@ -531,11 +531,12 @@ void DataSet::beginNewRecord(int position) {
     if (!generatorField_.isEmpty()) {
         const int f = fieldIndex(generatorField_);
         if (f >= 0 && buffer_[f].isNull()) {
-            Statement gen(connection_, transaction_);
-            gen.setSql(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(generatorName_).arg(1));
+            Statement &gen = preparedFor(
+                QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(generatorName_).arg(1));
             gen.execute();
             gen.fetch();
             buffer_[f] = convertForColumn(columns_[f], gen.value(0));
+            gen.close();
         }
     }
     if (NewRecord)
@@ -607,8 +608,7 @@ void DataSet::bindFromRecord(Statement &st, const Row &values, const Row &oldVal
 bool DataSet::readRecord(const QString &sql, const Row &values, Row &into) {
     if (sql.isEmpty())
         return false;
-    Statement st(connection_, transaction_);
-    st.setSql(sql);
+    Statement &st = preparedFor(sql);
     bindFromRecord(st, values, values);
     st.execute();
     if (!st.fetch())
@@ -632,8 +632,7 @@ void DataSet::post() {
     const QString &sql = inserting ? insertSql_ : modifySql_;
     if (sql.isEmpty())
         throw UsageError(QStringLiteral("%1: kaydetme cümlesi yok").arg(objectName()));
-    Statement st(connection_, transaction_);
-    st.setSql(sql);
+    Statement &st = preparedFor(sql);
     bindFromRecord(st, buffer_, oldValues_);
     st.execute();
     // Values the database filled in show at once; a key the database assigned is not
@@ -702,8 +701,7 @@ void DataSet::remove() {
     if (BeforeDelete)
         BeforeDelete(*this);
     const Row values = state_ == DataSetState::Edit ? oldValues_ : records_[current_];
-    Statement st(connection_, transaction_);
-    st.setSql(deleteSql_);
+    Statement &st = preparedFor(deleteSql_);
     bindFromRecord(st, values, values);
     st.execute();
     if (state_ == DataSetState::Edit) {
@@ -744,6 +742,16 @@ void DataSet::refresh() {
     if (AfterRefresh)
         AfterRefresh(*this);
     notifyDetails();
+}
+
+Statement &DataSet::preparedFor(const QString &sql) {
+    // Each record stored runs the same few statements: they stay prepared.
+    auto &slot = storeStatements_[sql];
+    if (!slot) {
+        slot = std::make_unique<Statement>(connection_, transaction_);
+        slot->setSql(sql);
+    }
+    return *slot;
 }
 
 // ---- display updates and details ----

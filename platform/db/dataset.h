@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -190,6 +191,7 @@ private:
     QVariant fieldValue(int index) const;
     void bindFromRecord(Statement &st, const Row &values, const Row &oldValues) const;
     bool readRecord(const QString &sql, const Row &values, Row &into);
+    Statement &preparedFor(const QString &sql);
     void masterChanged();
     void notifyDetails();
     void emitReset();
@@ -208,6 +210,7 @@ private:
     std::vector<DataSet *> details_;
 
     std::unique_ptr<Statement> cursor_;
+    std::map<QString, std::unique_ptr<Statement>> storeStatements_;
     std::vector<Column> columns_;
     std::vector<Row> records_;
     bool allFetched_ = true;
