@@ -1,9 +1,9 @@
-#include "tfrmayar.h"
+#include "admin/tfrmayar.h"
 
-#include "dataeditors.h"
-#include "messages.h"
-#include "statement.h"
-#include "tdmodul.h"
+#include "core/tdmodul.h"
+#include "platform/db/statement.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/messages.h"
 
 #include <QDateTime>
 #include <QGridLayout>

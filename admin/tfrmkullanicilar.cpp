@@ -1,10 +1,10 @@
-#include "tfrmkullanicilar.h"
+#include "admin/tfrmkullanicilar.h"
 
-#include "datagrid.h"
-#include "identitykey.h"
-#include "messages.h"
-#include "tdmodul.h"
-#include "toolbar.h"
+#include "core/identitykey.h"
+#include "core/tdmodul.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/toolbar.h"
 
 #include <QLabel>
 #include <QShowEvent>
@@ -33,7 +33,9 @@ Tfrmkullanicilar::Tfrmkullanicilar(QWidget *parent) : QDialog(parent) {
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setDataSource(dmodul->Dskullanicilar);
     cxGrid1->setColumns({
-        {.caption = QStringLiteral("Kullanıcı Adı"), .field = QStringLiteral("KULADI"), .width = 152},
+        {.caption = QStringLiteral("Kullanıcı Adı"),
+         .field = QStringLiteral("KULADI"),
+         .width = 152},
         {.caption = QStringLiteral("Şifresi"), .field = QStringLiteral("KULSIFRESI"), .width = 122},
         {.caption = QStringLiteral("Yetki"), .field = QStringLiteral("YETKI"), .width = 38},
     });

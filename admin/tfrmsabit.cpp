@@ -1,17 +1,18 @@
-#include "tfrmsabit.h"
+#include "admin/tfrmsabit.h"
+#include "core/reportvariables.h"
 
-#include "application.h"
-#include "dataeditors.h"
-#include "displayformat.h"
-#include "identitykey.h"
-#include "keypreview.h"
-#include "messages.h"
-#include "screens.h"
-#include "style.h"
-#include "tdmodul.h"
-#include "textfile.h"
-#include "tfrmayar.h"
-#include "toolbar.h"
+#include "admin/tfrmayar.h"
+#include "core/identitykey.h"
+#include "core/tdmodul.h"
+#include "core/textfile.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/displayformat.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/style.h"
+#include "platform/ui/toolbar.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -133,7 +134,7 @@ Tfrmsabit::Tfrmsabit(QWidget *parent) : QDialog(parent) {
     keyPreview_->setMemoKeepsKeys(false);
     Memo1->textEdit()->installEventFilter(this);
 
-    dmodul->setReportVariable(QStringLiteral("kase"), [this] { return Memo1->text(); });
+    reportVariables().add(QStringLiteral("kase"), this, [this] { return QVariant(Memo1->text()); });
     frmsabit = this;
 
     // A missing stamp file is reported and start-up goes on with an empty stamp.
@@ -145,8 +146,7 @@ Tfrmsabit::Tfrmsabit(QWidget *parent) : QDialog(parent) {
 }
 
 Tfrmsabit::~Tfrmsabit() {
-    if (dmodul)
-        dmodul->setReportVariable(QStringLiteral("kase"), {});
+    reportVariables().remove(QStringLiteral("kase"), this);
     if (frmsabit == this)
         frmsabit = nullptr;
 }

@@ -1,11 +1,11 @@
-#include "tfrmserver.h"
+#include "admin/tfrmserver.h"
 
-#include "application.h"
-#include "dataeditors.h"
-#include "keypreview.h"
-#include "style.h"
-#include "textfile.h"
-#include "toolbar.h"
+#include "core/textfile.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/style.h"
+#include "platform/ui/toolbar.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,12 +1,12 @@
-#include "tfrmyedekleme.h"
+#include "admin/tfrmyedekleme.h"
 
-#include "application.h"
-#include "backupservice.h"
-#include "dataeditors.h"
-#include "settingsstore.h"
-#include "style.h"
-#include "tdmodul.h"
-#include "toolbar.h"
+#include "core/tdmodul.h"
+#include "platform/db/backupservice.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/settingsstore.h"
+#include "platform/ui/style.h"
+#include "platform/ui/toolbar.h"
 
 #include <QDir>
 #include <QGridLayout>

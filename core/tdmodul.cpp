@@ -1,6 +1,7 @@
-#include "tdmodul.h"
+#include "core/tdmodul.h"
+#include "core/reportvariables.h"
 
-#include "savedialog.h"
+#include "platform/ui/savedialog.h"
 
 namespace hal {
 
@@ -53,9 +54,9 @@ Tdmodul::Tdmodul(QObject *parent) : QObject(parent) {
     QryUrungir = makeDataSet(QStringLiteral("QryUrungir"), lines({"select * from SBZMYV"}));
     QryUrungir->setEditable(QStringLiteral("SBZMYV"), cols("KODU SMADI FIYATI TARIHI TURU"),
                             cols("KODU"));
-    TblAltToplam = makeDataSet(QStringLiteral("TblAltToplam"),
-                               lines({"select * from ALTTOPLAM", "where faturano=:ftnno",
-                                      "and sira=:siraa"}));
+    TblAltToplam =
+        makeDataSet(QStringLiteral("TblAltToplam"),
+                    lines({"select * from ALTTOPLAM", "where faturano=:ftnno", "and sira=:siraa"}));
     TblAltToplam->setEditable(QStringLiteral("ALTTOPLAM"),
                               cols("FATURANO SIRA FATURATARIHI KOMKODU ALICIKODU TARIH TOPLAM "
                                    "KOMISYON MSF KDV RUSUM STOPAJ GUNCELLEMETARIHI "
@@ -86,12 +87,13 @@ Tdmodul::Tdmodul(QObject *parent) : QObject(parent) {
     QryRusum = makeDataSet(QStringLiteral("QryRusum"), {});
     QryIsgal = makeDataSet(QStringLiteral("QryIsgal"), {});
     QryKullanicirapor = makeDataSet(QStringLiteral("QryKullanicirapor"), {});
-    TblListeMustahsil =
-        makeDataSet(QStringLiteral("TblListeMustahsil"), lines({"select ID, UNVANI from MUSTAHSIL"}));
+    TblListeMustahsil = makeDataSet(QStringLiteral("TblListeMustahsil"),
+                                    lines({"select ID, UNVANI from MUSTAHSIL"}));
     IBDataSet1 = makeDataSet(QStringLiteral("IBDataSet1"), lines({"select * from KMSY"}));
     Tbltuccarlar = makeDataSet(QStringLiteral("Tbltuccarlar"), lines({"select * from TUCCAR"}));
     TblUrunler = makeDataSet(QStringLiteral("TblUrunler"), lines({"select * from SBZMYV"}));
-    Tblgunlukfiyat = makeDataSet(QStringLiteral("Tblgunlukfiyat"), lines({"select * from vw_gunlukfiyat"}));
+    Tblgunlukfiyat =
+        makeDataSet(QStringLiteral("Tblgunlukfiyat"), lines({"select * from vw_gunlukfiyat"}));
 
     Dskullanicilar = makeSource(TblUser, QStringLiteral("Dskullanicilar"));
     DsSabit = makeSource(tblsabit, QStringLiteral("DsSabit"));
@@ -138,19 +140,16 @@ Tdmodul::Tdmodul(QObject *parent) : QObject(parent) {
     dmodul = this;
 }
 
-const QStringList Tdmodul::reportVariableNames = {
-    QStringLiteral("kase"), QStringLiteral("tar1"),  QStringLiteral("kod"),   QStringLiteral("tar2"),
-    QStringLiteral("tar3"), QStringLiteral("tar4"), QStringLiteral("tar1u"), QStringLiteral("tar2u")};
+const QStringList Tdmodul::reportVariableNames = {QStringLiteral("kase"),  QStringLiteral("tar1"),
+                                                  QStringLiteral("kod"),   QStringLiteral("tar2"),
+                                                  QStringLiteral("tar3"),  QStringLiteral("tar4"),
+                                                  QStringLiteral("tar1u"), QStringLiteral("tar2u")};
 
 void Tdmodul::frReport1GetValue(const QString &name, QVariant &value) {
     if (!reportVariableNames.contains(name))
         return;
-    const auto it = reportVariables_.find(name);
-    value = it != reportVariables_.end() && it->second ? it->second() : QString();
-}
-
-void Tdmodul::setReportVariable(const QString &name, std::function<QString()> source) {
-    reportVariables_[name] = std::move(source);
+    if (!reportVariables().value(name, value))
+        value = QString();
 }
 
 Tdmodul::~Tdmodul() {

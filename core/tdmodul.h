@@ -1,11 +1,11 @@
 #pragma once
 
-#include "connection.h"
-#include "dataset.h"
-#include "datasetreportdata.h"
-#include "reportcomponent.h"
-#include "statement.h"
-#include "transaction.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/report/datasetreportdata.h"
+#include "platform/report/reportcomponent.h"
 
 #include <QObject>
 #include <QString>
@@ -94,12 +94,10 @@ public:
     // The file dialog of the grid exports.
     ui::SaveDialog *SaveDialog1;
 
-    // The report variables: an exact name match gets the text of the screen that
-    // serves it; any other name leaves the value untouched.
+    // The report variables: a known name gets the value of the screen that serves it
+    // in the report variable registry (the empty text while no screen does); any
+    // other name leaves the value untouched.
     void frReport1GetValue(const QString &name, QVariant &value);
-    // The screens that own a variable's source connect it when they are created; a
-    // variable whose screen does not exist yet answers with the empty text.
-    void setReportVariable(const QString &name, std::function<QString()> source);
     static const QStringList reportVariableNames;
 
     // --- invoice dataset rules (invoice/invoicedatasets.cpp) ---
@@ -119,7 +117,6 @@ private:
     void hookInvoiceRules();
 
     std::vector<std::unique_ptr<DataSetReportData>> reportData_;
-    std::map<QString, std::function<QString()>> reportVariables_;
 
     // What TblHareketBeforeInsert remembers of the line that was current.
     int lastMustahsil_ = 0;

@@ -1,9 +1,9 @@
-#include "registerscreen.h"
+#include "masterdata/registerscreen.h"
 
-#include "dataset.h"
-#include "keypreview.h"
-#include "statement.h"
-#include "toolbar.h"
+#include "platform/db/dataset.h"
+#include "platform/db/statement.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/toolbar.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datagrid.h"
+#include "platform/ui/datagrid.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "tfrmurun.h"
+#include "masterdata/tfrmurun.h"
 
-#include "textconversion.h"
-#include "dataeditors.h"
-#include "messages.h"
-#include "tdmodul.h"
-#include "toolbar.h"
-#include "util_export.h"
+#include "core/tdmodul.h"
+#include "core/util_export.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/textconversion.h"
+#include "platform/ui/toolbar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -89,7 +89,9 @@ Tfrmurun::Tfrmurun(QWidget *parent) : RegisterScreen(parent) {
     cxGrid1DBTableView1->setDataSource(dmodul->DsUrunGir);
     cxGrid1DBTableView1->setColumns({
         {.caption = QStringLiteral("Kod"), .field = QStringLiteral("kodu"), .width = 70},
-        {.caption = QStringLiteral("Sebze Meyve Adı"), .field = QStringLiteral("smadi"), .width = 250},
+        {.caption = QStringLiteral("Sebze Meyve Adı"),
+         .field = QStringLiteral("smadi"),
+         .width = 250},
     });
     cxGrid1DBTableView1->setShowGrid(false);
     cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registerscreen.h"
+#include "masterdata/registerscreen.h"
 
 class QAction;
 class QGroupBox;

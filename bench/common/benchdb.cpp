@@ -1,9 +1,9 @@
-#include "benchdb.h"
+#include "bench/common/benchdb.h"
 
-#include "connection.h"
-#include "createdatabase.h"
-#include "statement.h"
-#include "transaction.h"
+#include "core/schema/createdatabase.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +31,8 @@ long residentKb() {
 }
 
 QString benchDatabase() {
-    const QString dir = qEnvironmentVariable("HAL_BENCH_DIR", QStringLiteral("/tmp/halfatura-bench"));
+    const QString dir =
+        qEnvironmentVariable("HAL_BENCH_DIR", QStringLiteral("/tmp/halfatura-bench"));
     QDir().mkpath(dir);
     const QString path = dir + QStringLiteral("/bench.fdb");
     if (QFileInfo::exists(path))

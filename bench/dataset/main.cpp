@@ -1,8 +1,8 @@
 // Opening the invoice header dataset over 100,000 headers (1,000,000 lines):
 // how soon the first rows are there, how long the way to the last row takes,
 // and the memory it costs.
-#include "benchdb.h"
-#include "tdmodul.h"
+#include "bench/common/benchdb.h"
+#include "core/tdmodul.h"
 
 #include <QCoreApplication>
 #include <cstdio>

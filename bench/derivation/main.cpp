@@ -1,7 +1,7 @@
 // Storing invoice lines through the data module and the statistics statement over
 // a year of invoices (1,000,000 lines), beside isql-fb running the same SELECT.
-#include "benchdb.h"
-#include "tdmodul.h"
+#include "bench/common/benchdb.h"
+#include "core/tdmodul.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -27,14 +27,16 @@ double isqlMs(const QString &db, const QString &sql) {
     script.open();
     script.write("set stats on;\nset heading off;\nset list off;\n");
     for (int i = 0; i < 3; ++i)
-        script.write((QStringLiteral("select count(*) from (") + QString(sql).replace(
-                          QStringLiteral("\n Order By Turu,smadi ASC"), QString()) +
-                      QStringLiteral(");\n"))
-                         .toUtf8());
+        script.write(
+            (QStringLiteral("select count(*) from (") +
+             QString(sql).replace(QStringLiteral("\n Order By Turu,smadi ASC"), QString()) +
+             QStringLiteral(");\n"))
+                .toUtf8());
     script.close();
     QProcess p;
-    p.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
-                                        QStringLiteral("-i"), script.fileName(), db});
+    p.start(QStringLiteral("isql-fb"),
+            {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+             QStringLiteral("-i"), script.fileName(), db});
     p.waitForFinished(-1);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     double best = -1;
@@ -57,9 +59,11 @@ int main(int argc, char *argv[]) {
     std::printf("statistics statement per product (vw_istatistik, 1,000,000 lines)\n");
     struct Period {
         const char *name, *from, *to;
-    } periods[] = {{"one month", "01.03.2009", "31.03.2009"}, {"whole year", "01.01.2009", "31.12.2009"}};
+    } periods[] = {{"one month", "01.03.2009", "31.03.2009"},
+                   {"whole year", "01.01.2009", "31.12.2009"}};
     for (const Period &p : periods) {
-        const QString sql = QString::fromLatin1(kStatistics).arg(QLatin1String(p.from), QLatin1String(p.to));
+        const QString sql =
+            QString::fromLatin1(kStatistics).arg(QLatin1String(p.from), QLatin1String(p.to));
         std::vector<double> ours;
         int rows = 0;
         {
@@ -91,11 +95,13 @@ int main(int argc, char *argv[]) {
     for (int inv = 0; inv < 100; ++inv) {
         auto *h = m.TblAltToplam;
         h->close();
-        h->setSelectSql({QStringLiteral("select * from ALTTOPLAM"), QStringLiteral("where faturano=:ftnno"),
+        h->setSelectSql({QStringLiteral("select * from ALTTOPLAM"),
+                         QStringLiteral("where faturano=:ftnno"),
                          QStringLiteral("and sira=:siraa")});
         h->open();
         h->append();
-        const QString no = QStringLiteral("B%1-%2").arg(QCoreApplication::applicationPid()).arg(inv);
+        const QString no =
+            QStringLiteral("B%1-%2").arg(QCoreApplication::applicationPid()).arg(inv);
         if (firstNo.isEmpty())
             firstNo = no;
         h->field(QStringLiteral("FATURANO")).setValue(no);
@@ -124,14 +130,17 @@ int main(int argc, char *argv[]) {
 
     // Back versions of header rows after those stores under commit-retaining.
     QProcess gstat;
-    gstat.start(QStringLiteral("fbstat"), {QStringLiteral("-r"), QStringLiteral("-t"),
-                                          QStringLiteral("ALTTOPLAM"), db});
+    gstat.start(QStringLiteral("fbstat"),
+                {QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("ALTTOPLAM"), db});
     gstat.waitForFinished(-1);
     const QString out = QString::fromUtf8(gstat.readAllStandardOutput());
-    static const QRegularExpression versions(QStringLiteral(R"(total versions: (\d+), max versions: (\d+))"),
-                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression versions(
+        QStringLiteral(R"(total versions: (\d+), max versions: (\d+))"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto mv = versions.match(out);
-    std::printf("ALTTOPLAM back versions after the run (fbstat -r, the gstat of Debian): total %s, max per row %s\n",
-                mv.hasMatch() ? qPrintable(mv.captured(1)) : "?", mv.hasMatch() ? qPrintable(mv.captured(2)) : "?");
+    std::printf("ALTTOPLAM back versions after the run (fbstat -r, the gstat of Debian): total %s, "
+                "max per row %s\n",
+                mv.hasMatch() ? qPrintable(mv.captured(1)) : "?",
+                mv.hasMatch() ? qPrintable(mv.captured(2)) : "?");
     return 0;
 }

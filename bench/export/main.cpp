@@ -1,7 +1,7 @@
 // Exports a generated table (default 100,000 rows × 10 columns of text, numbers
 // and dates) and prints the time taken and the peak resident memory.
 // Usage: bench_export [rows] [xls|txt|html|xml] [output file]
-#include "tableexport.h"
+#include "platform/xls/tableexport.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -3,12 +3,12 @@
 // fresh embedded database, exported as the "Excel Aktar" buttons do. Prints the
 // time of the open, of the export, and the memory before and after.
 // Usage: bench_exportgrid [rows] [xls|txt|html|xml] [output file]
-#include "benchdb.h"
-#include "createdatabase.h"
-#include "datagrid.h"
-#include "savedialog.h"
-#include "tdmodul.h"
-#include "util_export.h"
+#include "bench/common/benchdb.h"
+#include "core/schema/createdatabase.h"
+#include "core/tdmodul.h"
+#include "core/util_export.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/savedialog.h"
 
 #include <QApplication>
 #include <QFileInfo>

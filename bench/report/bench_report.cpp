@@ -1,24 +1,26 @@
 // Prepares the statistics template (grouped by type, with a summary) over
 // 10,000 rows and prints how long it took; the target is under 2 s.
-#include "memoryreportdata.h"
-#include "reportcomponent.h"
+#include "platform/report/memoryreportdata.h"
+#include "platform/report/reportcomponent.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 
-int main(int argc, char **argv)
-{
+using namespace hal;
+
+int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rowCount = argc > 1 ? atoi(argv[1]) : 10000;
 
-    const QStringList products = {"Domates", "Biber", "Patlıcan", "Salatalık", "Kabak",
-                                  "Elma", "Armut", "Portakal Washington Navel", "Mandalina"};
-    MemoryReportData rows({"TURU", "PARCANO", "PARCAADI", "MIKTARI", "TUTARI", "ORTALAMA",
-                           "MINUMUM", "MAXIMUM"});
+    const QStringList products = {"Domates",  "Biber", "Patlıcan", "Salatalık",
+                                  "Kabak",    "Elma",  "Armut",    "Portakal Washington Navel",
+                                  "Mandalina"};
+    MemoryReportData rows(
+        {"TURU", "PARCANO", "PARCAADI", "MIKTARI", "TUTARI", "ORTALAMA", "MINUMUM", "MAXIMUM"});
     for (int i = 0; i < rowCount; ++i)
         rows.addRow({i < rowCount / 2 ? "Meyve" : "Sebze", 100 + i % 9, products[i % 9],
                      100.0 + i % 977, 1000.0 + (i * 7919) % 50000 + 0.25, 7.5 + i % 11, 3.25,

@@ -1,16 +1,18 @@
-#include "createdatabase.h"
+#include "core/schema/createdatabase.h"
 
-#include "connection.h"
-#include "dberror.h"
-#include "statement.h"
-#include "transaction.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 // The resource lives in a static library; its registration must be pulled in by hand.
-static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
+static void initSchemaResource() {
+    Q_INIT_RESOURCE(schema);
+}
 
 namespace hal {
 
@@ -54,7 +56,8 @@ void createDatabase(const QString &location, const QString &user, const QString 
                     bool forcedWrites) {
     if (!db::Connection::isRemote(location) &&
         QFileInfo::exists(db::Connection::clientLocation(location)))
-        throw db::DbError(QStringLiteral("Veritabanı dosyası zaten var, dokunulmadı: %1").arg(location));
+        throw db::DbError(
+            QStringLiteral("Veritabanı dosyası zaten var, dokunulmadı: %1").arg(location));
     const QStringList statements = splitSqlScript(schemaScript());
 
     db::Connection::createDatabase(location, user, password, forcedWrites);

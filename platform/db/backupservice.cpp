@@ -1,9 +1,9 @@
-#include "backupservice.h"
+#include "platform/db/backupservice.h"
 
-#include "connection.h"
-#include "dberror.h"
-#include "fbapi.h"
-#include "win1254.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/fbapi.h"
+#include "platform/db/win1254.h"
 
 #include <QFileInfo>
 
@@ -19,12 +19,18 @@ struct Spb {
         b = fb::call([&](auto s) { return fb::util()->getXpbBuilder(s, kind, nullptr, 0); });
     }
     ~Spb() { b->dispose(); }
-    void tag(unsigned char t) { fb::call([&](auto s) { b->insertTag(s, t); }); }
+    void tag(unsigned char t) {
+        fb::call([&](auto s) { b->insertTag(s, t); });
+    }
     void str(unsigned char t, const QByteArray &v) {
         fb::call([&](auto s) { b->insertString(s, t, v.constData()); });
     }
-    unsigned length() { return fb::call([&](auto s) { return b->getBufferLength(s); }); }
-    const unsigned char *buffer() { return fb::call([&](auto s) { return b->getBuffer(s); }); }
+    unsigned length() {
+        return fb::call([&](auto s) { return b->getBufferLength(s); });
+    }
+    const unsigned char *buffer() {
+        return fb::call([&](auto s) { return b->getBuffer(s); });
+    }
 };
 
 } // namespace
@@ -40,7 +46,8 @@ void BackupService::backup(const QString &databaseLocation, const QString &targe
         manager = databaseLocation.left(colon) + QStringLiteral(":service_mgr");
         database = databaseLocation.mid(colon + 1);
     } else {
-        target = QFileInfo(QString(target).replace(QLatin1Char('\\'), QLatin1Char('/'))).absoluteFilePath();
+        target = QFileInfo(QString(target).replace(QLatin1Char('\\'), QLatin1Char('/')))
+                     .absoluteFilePath();
     }
 
     Spb attach(IXpbBuilder::SPB_ATTACH);

@@ -1,9 +1,9 @@
-#include "connection.h"
+#include "platform/db/connection.h"
 
-#include "dberror.h"
-#include "fbapi.h"
-#include "transaction.h"
-#include "win1254.h"
+#include "platform/db/dberror.h"
+#include "platform/db/fbapi.h"
+#include "platform/db/transaction.h"
+#include "platform/db/win1254.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -17,16 +17,26 @@ namespace {
 
 struct Xpb {
     IXpbBuilder *b;
-    explicit Xpb(unsigned kind) { b = fb::call([&](auto s) { return fb::util()->getXpbBuilder(s, kind, nullptr, 0); }); }
+    explicit Xpb(unsigned kind) {
+        b = fb::call([&](auto s) { return fb::util()->getXpbBuilder(s, kind, nullptr, 0); });
+    }
     ~Xpb() { b->dispose(); }
-    void tag(unsigned char t) { fb::call([&](auto s) { b->insertTag(s, t); }); }
+    void tag(unsigned char t) {
+        fb::call([&](auto s) { b->insertTag(s, t); });
+    }
     void str(unsigned char t, const QString &v) {
         const QByteArray bytes = v.toUtf8();
         fb::call([&](auto s) { b->insertString(s, t, bytes.constData()); });
     }
-    void num(unsigned char t, int v) { fb::call([&](auto s) { b->insertInt(s, t, v); }); }
-    unsigned length() { return fb::call([&](auto s) { return b->getBufferLength(s); }); }
-    const unsigned char *buffer() { return fb::call([&](auto s) { return b->getBuffer(s); }); }
+    void num(unsigned char t, int v) {
+        fb::call([&](auto s) { b->insertInt(s, t, v); });
+    }
+    unsigned length() {
+        return fb::call([&](auto s) { return b->getBufferLength(s); });
+    }
+    const unsigned char *buffer() {
+        return fb::call([&](auto s) { return b->getBuffer(s); });
+    }
 };
 
 QString paramValue(const QStringList &params, const QString &name) {
@@ -50,7 +60,9 @@ Connection::~Connection() {
     }
 }
 
-QString Connection::param(const QString &name) const { return paramValue(params_, name); }
+QString Connection::param(const QString &name) const {
+    return paramValue(params_, name);
+}
 
 bool Connection::isRemote(const QString &location) {
     static const QRegularExpression re(QStringLiteral(R"(^[^/\\:]{2,}(/[^/\\:]+)?:.+$)"));
@@ -117,13 +129,17 @@ IAttachment *Connection::attachment() const {
     return attachment_;
 }
 
-void Connection::addClient(ConnectionClient *client) { clients_.push_back(client); }
+void Connection::addClient(ConnectionClient *client) {
+    clients_.push_back(client);
+}
 
 void Connection::removeClient(ConnectionClient *client) {
     clients_.erase(std::remove(clients_.begin(), clients_.end(), client), clients_.end());
 }
 
-void Connection::addTransaction(Transaction *t) { transactions_.push_back(t); }
+void Connection::addTransaction(Transaction *t) {
+    transactions_.push_back(t);
+}
 
 void Connection::removeTransaction(Transaction *t) {
     transactions_.erase(std::remove(transactions_.begin(), transactions_.end(), t),

@@ -1,4 +1,4 @@
-#include "conversion.h"
+#include "platform/db/conversion.h"
 
 #include <QRegularExpression>
 

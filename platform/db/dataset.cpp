@@ -1,8 +1,8 @@
-#include "dataset.h"
+#include "platform/db/dataset.h"
 
-#include "conversion.h"
-#include "dberror.h"
-#include "transaction.h"
+#include "platform/db/conversion.h"
+#include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
 
 #include <QDateTime>
 #include <ibase.h>
@@ -85,9 +85,15 @@ private:
 
 // ---- Field ----
 
-QString Field::name() const { return ds_->column(index_).name; }
-QVariant Field::value() const { return ds_->fieldValue(index_); }
-bool Field::isNull() const { return value().isNull(); }
+QString Field::name() const {
+    return ds_->column(index_).name;
+}
+QVariant Field::value() const {
+    return ds_->fieldValue(index_);
+}
+bool Field::isNull() const {
+    return value().isNull();
+}
 int Field::asInteger() const {
     const QVariant v = value();
     if (v.isNull())
@@ -131,7 +137,9 @@ QString Field::asString() const {
         return v.toString();
     }
 }
-void Field::setValue(const QVariant &value) { ds_->setFieldValue(index_, value); }
+void Field::setValue(const QVariant &value) {
+    ds_->setFieldValue(index_, value);
+}
 
 // ---- DataSet ----
 
@@ -171,8 +179,12 @@ void DataSet::addSql(const QString &line) {
     setSelectSql(lines);
 }
 
-int DataSet::paramCount() const { return static_cast<int>(parsedSelect_.names.size()); }
-QStringList DataSet::paramNames() const { return parsedSelect_.names; }
+int DataSet::paramCount() const {
+    return static_cast<int>(parsedSelect_.names.size());
+}
+QStringList DataSet::paramNames() const {
+    return parsedSelect_.names;
+}
 
 void DataSet::setParam(const QString &name, const QVariant &value) {
     const auto i = parsedSelect_.names.indexOf(name.toUpper());
@@ -208,16 +220,18 @@ void DataSet::setEditable(const QString &table, const QStringList &columns, cons
     QStringList values;
     for (const QString &c : columns)
         values << QLatin1Char(':') + c;
-    insertSql_ = QStringLiteral("insert into %1 (%2) values (%3)")
-                     .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    insertSql_ =
+        QStringLiteral("insert into %1 (%2) values (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
     modifySql_ = QStringLiteral("update %1 set %2 where %3")
                      .arg(table, statementOf(columns, QStringLiteral(", "), QString()),
                           statementOf(keys, QStringLiteral(" and "), QStringLiteral("OLD_")));
-    deleteSql_ = QStringLiteral("delete from %1 where %2")
-                     .arg(table, statementOf(keys, QStringLiteral(" and "), QStringLiteral("OLD_")));
+    deleteSql_ =
+        QStringLiteral("delete from %1 where %2")
+            .arg(table, statementOf(keys, QStringLiteral(" and "), QStringLiteral("OLD_")));
     refreshSql_ = QStringLiteral("select %1 from %2 where %3")
-                      .arg(refreshAll ? QStringLiteral("*") : columns.join(QStringLiteral(", ")), table,
-                           statementOf(keys, QStringLiteral(" and "), QString()));
+                      .arg(refreshAll ? QStringLiteral("*") : columns.join(QStringLiteral(", ")),
+                           table, statementOf(keys, QStringLiteral(" and "), QString()));
 }
 
 void DataSet::setGenerator(const QString &field, const QString &generator) {
@@ -424,7 +438,8 @@ int DataSet::recordCount() {
 
 void DataSet::requireActive(const char *what) const {
     if (!active())
-        throw UsageError(QStringLiteral("%1 kapalı: %2 yapılamaz").arg(objectName(), QString::fromUtf8(what)));
+        throw UsageError(
+            QStringLiteral("%1 kapalı: %2 yapılamaz").arg(objectName(), QString::fromUtf8(what)));
 }
 
 void DataSet::requireEditing(const char *what) const {
@@ -475,10 +490,18 @@ void DataSet::last() {
     bof_ = records_.empty();
 }
 
-void DataSet::next() { moveTo(current_ + 1); }
-void DataSet::prior() { moveTo(current_ - 1); }
-void DataSet::moveBy(int distance) { moveTo(current_ + distance); }
-void DataSet::setRecNo(int recNo) { moveTo(recNo - 1); }
+void DataSet::next() {
+    moveTo(current_ + 1);
+}
+void DataSet::prior() {
+    moveTo(current_ - 1);
+}
+void DataSet::moveBy(int distance) {
+    moveTo(current_ + distance);
+}
+void DataSet::setRecNo(int recNo) {
+    moveTo(recNo - 1);
+}
 
 bool DataSet::locate(const QString &fieldName, const QVariant &value, bool caseInsensitive) {
     requireActive("kayıt aramak");
@@ -531,8 +554,9 @@ void DataSet::beginNewRecord(int position) {
     if (!generatorField_.isEmpty()) {
         const int f = fieldIndex(generatorField_);
         if (f >= 0 && buffer_[f].isNull()) {
-            Statement &gen = preparedFor(
-                QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(generatorName_).arg(1));
+            Statement &gen = preparedFor(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
+                                             .arg(generatorName_)
+                                             .arg(1));
             gen.execute();
             gen.fetch();
             buffer_[f] = convertForColumn(columns_[f], gen.value(0));
@@ -600,7 +624,8 @@ void DataSet::bindFromRecord(Statement &st, const Row &values, const Row &oldVal
             name = name.mid(4);
         const int f = fieldIndex(name);
         if (f < 0)
-            throw UsageError(QStringLiteral("%1: '%2' parametresinin alanı yok").arg(objectName(), names.at(i)));
+            throw UsageError(
+                QStringLiteral("%1: '%2' parametresinin alanı yok").arg(objectName(), names.at(i)));
         st.setParam(i, old ? oldValues[f] : values[f]);
     }
 }
@@ -756,7 +781,9 @@ Statement &DataSet::preparedFor(const QString &sql) {
 
 // ---- display updates and details ----
 
-void DataSet::disableControls() { ++disableCount_; }
+void DataSet::disableControls() {
+    ++disableCount_;
+}
 
 void DataSet::enableControls() {
     if (disableCount_ == 0)

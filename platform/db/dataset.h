@@ -1,7 +1,7 @@
 #pragma once
 
-#include "connection.h"
-#include "statement.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
 
 #include <QDate>
 #include <QObject>
@@ -29,11 +29,11 @@ public:
     int index() const { return index_; }
     QVariant value() const;
     bool isNull() const;
-    int asInteger() const;       // null gives 0
-    double asDouble() const;     // null gives 0
-    QDate asDate() const;        // null gives an invalid date
+    int asInteger() const;   // null gives 0
+    double asDouble() const; // null gives 0
+    QDate asDate() const;    // null gives an invalid date
     QDateTime asDateTime() const;
-    QString asString() const;    // null gives ""
+    QString asString() const; // null gives ""
     // Converts to the column's type: "12" into an integer column, "12,5"/"12.5" into a
     // float column, "31.12.2008" into a date; text that does not convert raises the
     // conversion error ("'abc' is not a valid integer value").
@@ -89,7 +89,9 @@ public:
     QString modifySql() const { return modifySql_; }
     QString deleteSql() const { return deleteSql_; }
     QString refreshSql() const { return refreshSql_; }
-    bool editable() const { return !insertSql_.isEmpty() || !modifySql_.isEmpty() || !deleteSql_.isEmpty(); }
+    bool editable() const {
+        return !insertSql_.isEmpty() || !modifySql_.isEmpty() || !deleteSql_.isEmpty();
+    }
     // The key field gets "SELECT GEN_ID(generator, 1) FROM RDB$DATABASE" when a new
     // record starts and the field is still empty.
     void setGenerator(const QString &field, const QString &generator);
@@ -106,7 +108,9 @@ public:
     void close();
     bool active() const { return state_ != DataSetState::Inactive; }
     DataSetState state() const { return state_; }
-    bool inEditing() const { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }
+    bool inEditing() const {
+        return state_ == DataSetState::Edit || state_ == DataSetState::Insert;
+    }
     bool modified() const { return modified_; }
 
     // --- fields ---
@@ -119,11 +123,11 @@ public:
     const Column &column(int index) const;
 
     // --- records and moving ---
-    bool isEmpty();               // no record at all (reads at most one)
-    int recordCount();            // reads every remaining row
+    bool isEmpty();    // no record at all (reads at most one)
+    int recordCount(); // reads every remaining row
     int fetchedCount() const { return static_cast<int>(records_.size()); }
     bool allFetched() const { return allFetched_; }
-    int fetchMore(int count);     // reads up to count more rows; returns how many came
+    int fetchMore(int count); // reads up to count more rows; returns how many came
     void fetchAll();
     int recNo() const { return current_ + 1; } // 0 when empty
     void setRecNo(int recNo);
@@ -140,14 +144,14 @@ public:
     int currentRow() const { return current_; }
 
     // --- changing data ---
-    void insert();   // a new record before the current one
-    void append();   // a new record after the last one
+    void insert(); // a new record before the current one
+    void append(); // a new record after the last one
     void edit();
     void post();
     void cancel();
-    void remove();   // deletes the current record in the database and here
-    void refresh();  // re-reads the current record with the refresh statement
-    void requery();  // close and open again with the same statement and parameters
+    void remove();  // deletes the current record in the database and here
+    void refresh(); // re-reads the current record with the refresh statement
+    void requery(); // close and open again with the same statement and parameters
     // Stores a changed record being edited, drops an unchanged one.
     void checkBrowseMode();
 
@@ -219,8 +223,8 @@ private:
     bool bof_ = true;
 
     DataSetState state_ = DataSetState::Inactive;
-    Row buffer_;     // the record being edited or inserted
-    Row oldValues_;  // its values as read, for the OLD_ parameters
+    Row buffer_;    // the record being edited or inserted
+    Row oldValues_; // its values as read, for the OLD_ parameters
     bool modified_ = false;
     int disableCount_ = 0;
 };

@@ -1,7 +1,7 @@
-#include "dberror.h"
+#include "platform/db/dberror.h"
 
-#include "fbapi.h"
-#include "win1254.h"
+#include "platform/db/fbapi.h"
+#include "platform/db/win1254.h"
 
 #include <QStringDecoder>
 

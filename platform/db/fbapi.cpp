@@ -1,6 +1,6 @@
-#include "fbapi.h"
+#include "platform/db/fbapi.h"
 
-#include "dberror.h"
+#include "platform/db/dberror.h"
 
 #include <ibase.h>
 
@@ -11,7 +11,9 @@ Firebird::IMaster *master() {
     return m;
 }
 
-Firebird::IUtil *util() { return master()->getUtilInterface(); }
+Firebird::IUtil *util() {
+    return master()->getUtilInterface();
+}
 
 Firebird::IProvider *provider() {
     static Firebird::IProvider *p = master()->getDispatcher();
@@ -20,7 +22,9 @@ Firebird::IProvider *provider() {
 
 Status::Status() : status_(master()->getStatus()), wrapper_(status_) {}
 
-Status::~Status() { status_->dispose(); }
+Status::~Status() {
+    status_->dispose();
+}
 
 bool Status::failed() const {
     return (const_cast<Firebird::CheckStatusWrapper &>(wrapper_).getState() &

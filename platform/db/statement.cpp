@@ -1,9 +1,9 @@
-#include "statement.h"
+#include "platform/db/statement.h"
 
-#include "dberror.h"
-#include "fbapi.h"
-#include "transaction.h"
-#include "win1254.h"
+#include "platform/db/dberror.h"
+#include "platform/db/fbapi.h"
+#include "platform/db/transaction.h"
+#include "platform/db/win1254.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -22,13 +22,25 @@ constexpr unsigned kWin1254 = 55;
 constexpr unsigned kOctets = 1;
 constexpr unsigned kUtf8 = 4;
 
-ISC_DATE encodeDate(const QDate &d) { return static_cast<ISC_DATE>(d.toJulianDay() - kJulianOfEpoch); }
-QDate decodeDate(ISC_DATE d) { return QDate::fromJulianDay(static_cast<qint64>(d) + kJulianOfEpoch); }
-ISC_TIME encodeTime(const QTime &t) { return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10; }
-QTime decodeTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10)); }
+ISC_DATE encodeDate(const QDate &d) {
+    return static_cast<ISC_DATE>(d.toJulianDay() - kJulianOfEpoch);
+}
+QDate decodeDate(ISC_DATE d) {
+    return QDate::fromJulianDay(static_cast<qint64>(d) + kJulianOfEpoch);
+}
+ISC_TIME encodeTime(const QTime &t) {
+    return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10;
+}
+QTime decodeTime(ISC_TIME t) {
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10));
+}
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+bool isIdentStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool isIdentPart(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
 
 QString decodeText(const char *data, qsizetype size, unsigned charSet) {
     if (charSet == kUtf8)
@@ -160,10 +172,11 @@ void Statement::setParam(const QString &name, const QVariant &value) {
 
 void Statement::setParam(int index, const QVariant &value) {
     if (index < 0 || index >= paramCount())
-        throw UsageError(QStringLiteral("Parametre sırası %1 geçersiz (komutta %2 parametre var): %3")
-                             .arg(index)
-                             .arg(paramCount())
-                             .arg(sql_));
+        throw UsageError(
+            QStringLiteral("Parametre sırası %1 geçersiz (komutta %2 parametre var): %3")
+                .arg(index)
+                .arg(paramCount())
+                .arg(sql_));
     params_[index] = value;
 }
 
@@ -180,7 +193,9 @@ QVariant Statement::param(int index) const {
     return params_[index];
 }
 
-void Statement::clearParams() { params_.assign(parsed_.names.size(), QVariant()); }
+void Statement::clearParams() {
+    params_.assign(parsed_.names.size(), QVariant());
+}
 
 void Statement::prepare() {
     if (stmt_)
@@ -370,9 +385,8 @@ void Statement::execute() {
         rowsAffected_ = 0;
         row_.clear();
         if (isSelect()) {
-            cursor_ = fb::call([&](auto s) {
-                return stmt_->openCursor(s, tra, meta, in.data(), outMeta_, 0);
-            });
+            cursor_ = fb::call(
+                [&](auto s) { return stmt_->openCursor(s, tra, meta, in.data(), outMeta_, 0); });
             eof_ = false;
         } else {
             const bool hasOutput = !columns_.empty();
@@ -525,12 +539,14 @@ void Statement::decodeRow(const unsigned char *buffer) {
             blob->close(st.get());
             if (st.failed())
                 blob->release();
-            row_[i] = c.subType == 1 ? QVariant(decodeText(data.constData(), data.size(), c.charSet))
-                                     : QVariant(data);
+            row_[i] = c.subType == 1
+                          ? QVariant(decodeText(data.constData(), data.size(), c.charSet))
+                          : QVariant(data);
             break;
         }
         default:
-            throw DbError(QStringLiteral("Desteklenmeyen sütun tipi %1: %2").arg(c.type).arg(c.name));
+            throw DbError(
+                QStringLiteral("Desteklenmeyen sütun tipi %1: %2").arg(c.type).arg(c.name));
         }
     }
 }
@@ -566,8 +582,12 @@ QVariant Statement::value(const QString &name) const {
     return value(i);
 }
 
-void Statement::connectionClosing() { unprepare(); }
+void Statement::connectionClosing() {
+    unprepare();
+}
 
-void Statement::transactionEnding() { close(); }
+void Statement::transactionEnding() {
+    close();
+}
 
 } // namespace hal::db

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection.h"
+#include "platform/db/connection.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,9 +37,9 @@ struct Column {
 // SQL text with named parameters (":name"). The names are case-insensitive; a name
 // used twice is one parameter. Index i addresses the i-th distinct name.
 struct ParsedSql {
-    QString text;                 // with each ":name" replaced by '?'
-    QStringList names;            // distinct, upper case, in order of first use
-    std::vector<int> positions;   // for each '?', the index into names
+    QString text;               // with each ":name" replaced by '?'
+    QStringList names;          // distinct, upper case, in order of first use
+    std::vector<int> positions; // for each '?', the index into names
 };
 ParsedSql parseSql(const QString &sql);
 

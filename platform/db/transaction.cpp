@@ -1,8 +1,8 @@
-#include "transaction.h"
+#include "platform/db/transaction.h"
 
-#include "connection.h"
-#include "dberror.h"
-#include "fbapi.h"
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/fbapi.h"
 
 namespace hal::db {
 
@@ -15,10 +15,14 @@ unsigned char tpbTag(const QString &name) {
         const char *name;
         unsigned char tag;
     } tags[] = {
-        {"read_committed", isc_tpb_read_committed}, {"rec_version", isc_tpb_rec_version},
-        {"no_rec_version", isc_tpb_no_rec_version}, {"nowait", isc_tpb_nowait},
-        {"wait", isc_tpb_wait},                     {"concurrency", isc_tpb_concurrency},
-        {"consistency", isc_tpb_consistency},       {"read", isc_tpb_read},
+        {"read_committed", isc_tpb_read_committed},
+        {"rec_version", isc_tpb_rec_version},
+        {"no_rec_version", isc_tpb_no_rec_version},
+        {"nowait", isc_tpb_nowait},
+        {"wait", isc_tpb_wait},
+        {"concurrency", isc_tpb_concurrency},
+        {"consistency", isc_tpb_consistency},
+        {"read", isc_tpb_read},
         {"write", isc_tpb_write},
     };
     for (const auto &t : tags)
@@ -45,8 +49,8 @@ Transaction::~Transaction() {
 void Transaction::start() {
     if (active())
         throw UsageError(QStringLiteral("İşlem (transaction) zaten başlamış."));
-    IXpbBuilder *tpb =
-        fb::call([&](auto s) { return fb::util()->getXpbBuilder(s, IXpbBuilder::TPB, nullptr, 0); });
+    IXpbBuilder *tpb = fb::call(
+        [&](auto s) { return fb::util()->getXpbBuilder(s, IXpbBuilder::TPB, nullptr, 0); });
     try {
         bool readOnly = false;
         for (const QString &p : params_) {
@@ -74,7 +78,8 @@ void Transaction::ensureStarted() {
 
 void Transaction::requireActive(const char *what) const {
     if (!active())
-        throw UsageError(QStringLiteral("İşlem (transaction) etkin değil: %1").arg(QLatin1String(what)));
+        throw UsageError(
+            QStringLiteral("İşlem (transaction) etkin değil: %1").arg(QLatin1String(what)));
 }
 
 void Transaction::commit() {

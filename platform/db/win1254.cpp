@@ -1,6 +1,6 @@
-#include "win1254.h"
+#include "platform/db/win1254.h"
 
-#include "dberror.h"
+#include "platform/db/dberror.h"
 
 #include <array>
 #include <iconv.h>
@@ -57,7 +57,7 @@ QByteArray toWin1254(const QString &text) {
         auto it = cp.fromUnicode.find(ch);
         if (it == cp.fromUnicode.end()) {
             QString shown = text.at(i).isSurrogate() && i + 1 < text.size() ? text.mid(i, 2)
-                                                                              : QString(text.at(i));
+                                                                            : QString(text.at(i));
             throw DbError(QStringLiteral("'%1' karakteri (U+%2) Türkçe Windows kod sayfasında "
                                          "(WIN1254) yok; bu metin veritabanına yazılamaz: %3")
                               .arg(shown)

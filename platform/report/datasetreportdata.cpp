@@ -1,8 +1,12 @@
-#include "datasetreportdata.h"
+#include "platform/report/datasetreportdata.h"
 
-#include "dataset.h"
+#include "platform/db/dataset.h"
 
-QStringList DataSetReportData::fieldNames() const { return ds_->fieldNames(); }
+namespace hal {
+
+QStringList DataSetReportData::fieldNames() const {
+    return ds_->fieldNames();
+}
 
 void DataSetReportData::ensureOpen() {
     if (!ds_->active())
@@ -18,7 +22,9 @@ void DataSetReportData::first() {
     ds_->first();
 }
 
-void DataSetReportData::next() { ds_->next(); }
+void DataSetReportData::next() {
+    ds_->next();
+}
 
 bool DataSetReportData::eof() const {
     const bool atEnd = ds_->eof() || ds_->recNo() == 0;
@@ -45,3 +51,5 @@ QVariant DataSetReportData::value(const QString &field) const {
         return {};
     return ds_->valueAt(ds_->currentRow(), i);
 }
+
+} // namespace hal

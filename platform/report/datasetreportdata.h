@@ -1,10 +1,12 @@
 #pragma once
 
-#include "reportdata.h"
+#include "platform/report/reportdata.h"
 
-namespace hal::db {
+namespace hal {
+
+namespace db {
 class DataSet;
-}
+} // namespace db
 
 // A report dataset over one of the program's datasets (frDBDataSet1 over
 // QryIstatistik, ...). The report reads it from its first row to its end with
@@ -28,3 +30,5 @@ private:
     mutable bool reading_ = false;
     mutable int returnTo_ = 0;
 };
+
+} // namespace hal

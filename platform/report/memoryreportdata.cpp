@@ -1,45 +1,43 @@
-#include "memoryreportdata.h"
+#include "platform/report/memoryreportdata.h"
 
-MemoryReportData::MemoryReportData(const QStringList &fields) { setFields(fields); }
+namespace hal {
 
-void MemoryReportData::setFields(const QStringList &fields)
-{
+MemoryReportData::MemoryReportData(const QStringList &fields) {
+    setFields(fields);
+}
+
+void MemoryReportData::setFields(const QStringList &fields) {
     fields_ = fields;
     index_.clear();
     for (int i = 0; i < fields.size(); ++i)
         index_.insert(fields[i].toUpper(), i);
 }
 
-void MemoryReportData::addRow(const QVariantList &row)
-{
+void MemoryReportData::addRow(const QVariantList &row) {
     QVariantList padded = row;
     while (padded.size() < fields_.size())
         padded.append(QVariant());
     rows_.push_back(std::move(padded));
 }
 
-void MemoryReportData::clear()
-{
+void MemoryReportData::clear() {
     rows_.clear();
     pos_ = 0;
 }
 
-void MemoryReportData::ensureOpen()
-{
+void MemoryReportData::ensureOpen() {
     if (!open_) {
         open_ = true;
         pos_ = 0;
     }
 }
 
-void MemoryReportData::next()
-{
+void MemoryReportData::next() {
     if (pos_ < int(rows_.size()))
         ++pos_;
 }
 
-QVariant MemoryReportData::value(const QString &field) const
-{
+QVariant MemoryReportData::value(const QString &field) const {
     if (eof())
         return {};
     const auto it = index_.constFind(field.toUpper());
@@ -47,3 +45,5 @@ QVariant MemoryReportData::value(const QString &field) const
         return {};
     return rows_[size_t(pos_)].value(*it);
 }
+
+} // namespace hal

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "reportdata.h"
+#include "platform/report/reportdata.h"
 
 #include <QHash>
 #include <vector>
+
+namespace hal {
 
 // A table held in memory: rows of values under named columns.
 class MemoryReportData : public ReportData {
@@ -33,3 +35,5 @@ private:
     int pos_ = 0;
     bool open_ = false;
 };
+
+} // namespace hal

@@ -1,43 +1,40 @@
-#include "pagerenderer.h"
+#include "platform/report/pagerenderer.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 
+namespace hal {
+
 namespace {
 
 constexpr double kUnits = 100; // painter units per mm
 
-QRectF units(const QRectF &r)
-{
+QRectF units(const QRectF &r) {
     return {r.x() * kUnits, r.y() * kUnits, r.width() * kUnits, r.height() * kUnits};
 }
 
 // Landscape pages are the portrait paper turned, so printers pick the right paper.
-QPageLayout paperLayout(const QSizeF &sizeMm)
-{
+QPageLayout paperLayout(const QSizeF &sizeMm) {
     const bool landscape = sizeMm.width() > sizeMm.height();
     const QPageSize paper(landscape ? sizeMm.transposed() : sizeMm, QPageSize::Millimeter);
     return QPageLayout(paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
 }
 
-QPen pen(double widthMm)
-{
+QPen pen(double widthMm) {
     QPen p(Qt::black, widthMm * kUnits);
     p.setCapStyle(Qt::SquareCap);
     p.setJoinStyle(Qt::MiterJoin);
     return p;
 }
 
-int textFlags(const PageItem &item)
-{
+int textFlags(const PageItem &item) {
     return item.alignment | (item.wordWrap ? Qt::TextWordWrap : 0);
 }
 
-void paintText(QPainter &p, const PageItem &item)
-{
+void paintText(QPainter &p, const PageItem &item) {
     const QRectF r = units(item.rect);
     if (item.fill.isValid())
         p.fillRect(r, item.fill);
@@ -66,16 +63,14 @@ void paintText(QPainter &p, const PageItem &item)
 
 } // namespace
 
-QFont unitFont(const QFont &printFont)
-{
+QFont unitFont(const QFont &printFont) {
     QFont f = printFont;
     f.setPixelSize(qMax(1, qRound(printFont.pointSizeF() * 25.4 / 72.0 * kUnits)));
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
-double textHeight(const QFont &printFont, const QString &text, double widthMm, bool wordWrap)
-{
+double textHeight(const QFont &printFont, const QString &text, double widthMm, bool wordWrap) {
     const QFontMetricsF fm(unitFont(printFont));
     const double width = (widthMm - 2 * kTextPadX) * kUnits;
     const QRectF bounds =
@@ -83,15 +78,15 @@ double textHeight(const QFont &printFont, const QString &text, double widthMm, b
     return bounds.height() / kUnits + 2 * kTextPadY;
 }
 
-void paintPage(QPainter &p, const PreparedPage &page, const QRectF &target)
-{
+void paintPage(QPainter &p, const PreparedPage &page, const QRectF &target) {
     p.save();
     p.translate(target.topLeft());
     const double scale = target.width() / (page.sizeMm.width() * kUnits);
     p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.fillRect(QRectF(0, 0, page.sizeMm.width() * kUnits, page.sizeMm.height() * kUnits), Qt::white);
+    p.fillRect(QRectF(0, 0, page.sizeMm.width() * kUnits, page.sizeMm.height() * kUnits),
+               Qt::white);
     for (const PageItem &item : page.items) {
         switch (item.kind) {
         case PageItem::Kind::Line:
@@ -112,8 +107,7 @@ void paintPage(QPainter &p, const PreparedPage &page, const QRectF &target)
     p.restore();
 }
 
-QImage renderPage(const PreparedPage &page, double dpi)
-{
+QImage renderPage(const PreparedPage &page, double dpi) {
     const QSize size(qRound(page.sizeMm.width() / 25.4 * dpi),
                      qRound(page.sizeMm.height() / 25.4 * dpi));
     QImage image(size, QImage::Format_RGB32);
@@ -124,8 +118,7 @@ QImage renderPage(const PreparedPage &page, double dpi)
 }
 
 bool writePdf(const PreparedReport &report, const QString &path, const QString &title,
-              QString *error)
-{
+              QString *error) {
     QPdfWriter writer(path);
     const QSizeF first = report.pages.empty() ? QSizeF(210, 297) : report.pages.front().sizeMm;
     writer.setPageLayout(paperLayout(first));
@@ -147,8 +140,7 @@ bool writePdf(const PreparedReport &report, const QString &path, const QString &
     return true;
 }
 
-void printReport(const PreparedReport &report, QPrinter &printer)
-{
+void printReport(const PreparedReport &report, QPrinter &printer) {
     if (report.pages.empty())
         return;
     printer.setFullPage(true);
@@ -167,3 +159,5 @@ void printReport(const PreparedReport &report, QPrinter &printer)
     }
     p.end();
 }
+
+} // namespace hal

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "preparedreport.h"
+#include "platform/report/preparedreport.h"
 
 #include <QImage>
 
 class QPainter;
 class QPrinter;
+
+namespace hal {
 
 // Inner margins of a text object, mm.
 constexpr double kTextPadX = 0.8;
@@ -26,3 +28,5 @@ bool writePdf(const PreparedReport &report, const QString &path, const QString &
               QString *error = nullptr);
 // Prints the pages in the printer's page range (all when none is set).
 void printReport(const PreparedReport &report, QPrinter &printer);
+
+} // namespace hal

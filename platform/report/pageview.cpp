@@ -1,54 +1,49 @@
-#include "pageview.h"
+#include "platform/report/pageview.h"
 
-#include "pagerenderer.h"
+#include "platform/report/pagerenderer.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
-PageView::PageView(QWidget *parent) : QWidget(parent)
-{
+namespace hal {
+
+PageView::PageView(QWidget *parent) : QWidget(parent) {
     setAutoFillBackground(false);
     updateSize();
 }
 
-void PageView::setReport(const PreparedReport *report)
-{
+void PageView::setReport(const PreparedReport *report) {
     report_ = report;
     highlightPage_ = -1;
     updateSize();
     update();
 }
 
-void PageView::setPageRange(int first, int count)
-{
+void PageView::setPageRange(int first, int count) {
     first_ = first;
     count_ = count;
     updateSize();
     update();
 }
 
-void PageView::setScale(double pixelsPerMm)
-{
+void PageView::setScale(double pixelsPerMm) {
     scale_ = qBound(0.2, pixelsPerMm, 40.0);
     updateSize();
     update();
 }
 
-void PageView::setHighlight(int page, const QRectF &mm)
-{
+void PageView::setHighlight(int page, const QRectF &mm) {
     highlightPage_ = page;
     highlight_ = mm;
     update();
 }
 
-void PageView::clearHighlight()
-{
+void PageView::clearHighlight() {
     highlightPage_ = -1;
     update();
 }
 
-QRect PageView::pageRect(int page) const
-{
+QRect PageView::pageRect(int page) const {
     if (!report_ || page < first_ || page >= first_ + count_ || page >= report_->pageCount())
         return {};
     int y = kGap;
@@ -58,8 +53,7 @@ QRect PageView::pageRect(int page) const
     return {kGap, y, qRound(mm.width() * scale_), qRound(mm.height() * scale_)};
 }
 
-QRect PageView::highlightRect() const
-{
+QRect PageView::highlightRect() const {
     const QRect page = pageRect(highlightPage_);
     if (page.isNull())
         return {};
@@ -68,8 +62,7 @@ QRect PageView::highlightRect() const
         .toAlignedRect();
 }
 
-void PageView::updateSize()
-{
+void PageView::updateSize() {
     int width = 0;
     int height = kGap;
     if (report_) {
@@ -83,8 +76,7 @@ void PageView::updateSize()
     setFixedSize(width + 2 * kGap, qMax(height, 2 * kGap));
 }
 
-void PageView::paintEvent(QPaintEvent *event)
-{
+void PageView::paintEvent(QPaintEvent *event) {
     QPainter p(this);
     p.fillRect(event->rect(), palette().color(QPalette::Dark));
     if (!report_)
@@ -104,3 +96,5 @@ void PageView::paintEvent(QPaintEvent *event)
         p.drawRect(h);
     }
 }
+
+} // namespace hal

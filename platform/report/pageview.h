@@ -1,8 +1,10 @@
 #pragma once
 
-#include "preparedreport.h"
+#include "platform/report/preparedreport.h"
 
 #include <QWidget>
+
+namespace hal {
 
 // Paints prepared pages one under the other at a given scale, with an
 // optional highlighted area (a found text).
@@ -38,3 +40,5 @@ private:
     int highlightPage_ = -1;
     QRectF highlight_;
 };
+
+} // namespace hal

@@ -1,7 +1,8 @@
-#include "preparedreport.h"
+#include "platform/report/preparedreport.h"
 
-QStringList PreparedPage::texts() const
-{
+namespace hal {
+
+QStringList PreparedPage::texts() const {
     QStringList out;
     for (const PageItem &item : items)
         if (item.kind == PageItem::Kind::Text)
@@ -9,10 +10,11 @@ QStringList PreparedPage::texts() const
     return out;
 }
 
-QStringList PreparedReport::texts() const
-{
+QStringList PreparedReport::texts() const {
     QStringList out;
     for (const PreparedPage &page : pages)
         out += page.texts();
     return out;
 }
+
+} // namespace hal

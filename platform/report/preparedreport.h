@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace hal {
+
 // A laid-out object on a prepared page; positions in mm from the paper's corner.
 struct PageItem {
     enum class Kind { Text, Line, Rect };
@@ -39,3 +41,5 @@ struct PreparedReport {
     // Every text of every page, in page order; for searching and checking.
     QStringList texts() const;
 };
+
+} // namespace hal

@@ -1,14 +1,16 @@
-#include "reportcomponent.h"
+#include "platform/report/reportcomponent.h"
 
-#include "pagerenderer.h"
-#include "reportdesigner.h"
-#include "reportengine.h"
-#include "reportpreview.h"
-#include "templateparser.h"
+#include "platform/report/pagerenderer.h"
+#include "platform/report/reportdesigner.h"
+#include "platform/report/reportengine.h"
+#include "platform/report/reportpreview.h"
+#include "platform/report/templateparser.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+
+namespace hal {
 
 namespace {
 
@@ -18,8 +20,7 @@ const char *const kEmptyTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
 </report>
 )";
 
-QString localPath(const QString &path)
-{
+QString localPath(const QString &path) {
     QString out = path;
     out.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return out;
@@ -27,113 +28,100 @@ QString localPath(const QString &path)
 
 } // namespace
 
-ReportComponent::ReportComponent(QObject *parent) : QObject(parent)
-{
+ReportComponent::ReportComponent(QObject *parent) : QObject(parent) {
     source_ = QString::fromUtf8(kEmptyTemplate);
     template_ = parseTemplate(source_);
 }
 
 ReportComponent::~ReportComponent() = default;
 
-bool ReportComponent::loadFromFile(const QString &path)
-{
+bool ReportComponent::loadFromFile(const QString &path) {
     const QString local = localPath(path);
     QFile file(local);
     if (!QFileInfo(local).isFile())
         return false;
     if (!file.open(QIODevice::ReadOnly))
-        throw TemplateError(local, 0, QStringLiteral("Dosya okunamadı: %1").arg(file.errorString()));
+        throw TemplateError(local, 0,
+                            QStringLiteral("Dosya okunamadı: %1").arg(file.errorString()));
     loadFromText(QString::fromUtf8(file.readAll()), local);
     return true;
 }
 
-void ReportComponent::loadFromText(const QString &xml, const QString &fileName)
-{
+void ReportComponent::loadFromText(const QString &xml, const QString &fileName) {
     ReportTemplate parsed = parseTemplate(xml, fileName);
     template_ = std::move(parsed);
     source_ = xml;
     fileName_ = fileName;
 }
 
-void ReportComponent::setDataSet(const QString &name, ReportData *data)
-{
+void ReportComponent::setDataSet(const QString &name, ReportData *data) {
     if (data)
         dataSets_.insert(name.toLower(), {name, data});
     else
         dataSets_.remove(name.toLower());
 }
 
-ReportData *ReportComponent::dataSet(const QString &name) const
-{
+ReportData *ReportComponent::dataSet(const QString &name) const {
     return dataSets_.value(name.toLower()).second;
 }
 
-QStringList ReportComponent::dataSetNames() const
-{
+QStringList ReportComponent::dataSetNames() const {
     QStringList out;
     for (const auto &entry : dataSets_)
         out.append(entry.first);
     return out;
 }
 
-QVariant ReportComponent::variableValue(const QString &name)
-{
+QVariant ReportComponent::variableValue(const QString &name) {
     QVariant value;
     emit getValue(name, value);
     return value;
 }
 
-PreparedReport ReportComponent::prepareTemplate(const ReportTemplate &tpl, int maxPages)
-{
+PreparedReport ReportComponent::prepareTemplate(const ReportTemplate &tpl, int maxPages) {
     return prepareReport(
         tpl, [this](const QString &name) { return dataSet(name); },
         [this](const QString &name) { return variableValue(name); }, maxPages);
 }
 
-void ReportComponent::prepare()
-{
+void ReportComponent::prepare() {
     prepared_ = prepareTemplate(template_);
 }
 
-QImage ReportComponent::pageImage(int index, double dpi) const
-{
+QImage ReportComponent::pageImage(int index, double dpi) const {
     if (index < 0 || index >= prepared_.pageCount())
         return {};
     return renderPage(prepared_.pages[size_t(index)], dpi);
 }
 
-bool ReportComponent::exportPdf(const QString &path, QString *error) const
-{
+bool ReportComponent::exportPdf(const QString &path, QString *error) const {
     return writePdf(prepared_, path, template_.title, error);
 }
 
-std::unique_ptr<ReportPreview> ReportComponent::createPreview(QWidget *parent) const
-{
+std::unique_ptr<ReportPreview> ReportComponent::createPreview(QWidget *parent) const {
     return std::make_unique<ReportPreview>(prepared_, template_.title, parent);
 }
 
-std::unique_ptr<ReportDesigner> ReportComponent::createDesigner(QWidget *parent)
-{
+std::unique_ptr<ReportDesigner> ReportComponent::createDesigner(QWidget *parent) {
     return std::make_unique<ReportDesigner>(this, parent);
 }
 
-void ReportComponent::runDialog(QDialog &dialog)
-{
+void ReportComponent::runDialog(QDialog &dialog) {
     if (runner_)
         runner_(dialog);
     else
         dialog.exec();
 }
 
-void ReportComponent::showReport(QWidget *parent)
-{
+void ReportComponent::showReport(QWidget *parent) {
     prepare();
     const auto preview = createPreview(parent ? parent : QApplication::activeWindow());
     runDialog(*preview);
 }
 
-void ReportComponent::designReport(QWidget *parent)
-{
+void ReportComponent::designReport(QWidget *parent) {
     const auto designer = createDesigner(parent ? parent : QApplication::activeWindow());
     runDialog(*designer);
 }
+
+} // namespace hal

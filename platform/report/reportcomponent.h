@@ -1,8 +1,8 @@
 #pragma once
 
-#include "preparedreport.h"
-#include "reportdata.h"
-#include "reporttemplate.h"
+#include "platform/report/preparedreport.h"
+#include "platform/report/reportdata.h"
+#include "platform/report/reporttemplate.h"
 
 #include <QImage>
 #include <QMap>
@@ -12,6 +12,9 @@
 
 class QDialog;
 class QWidget;
+
+namespace hal {
+
 class ReportDesigner;
 class ReportPreview;
 
@@ -79,3 +82,5 @@ private:
     PreparedReport prepared_;
     DialogRunner runner_;
 };
+
+} // namespace hal

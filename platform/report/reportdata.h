@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace hal {
+
 // What the report engine reads from a dataset: a forward cursor over named
 // fields. Field names are compared without regard to case.
 class ReportData {
@@ -19,3 +21,5 @@ public:
     // An unknown field or a position past the end gives an invalid QVariant.
     virtual QVariant value(const QString &field) const = 0;
 };
+
+} // namespace hal

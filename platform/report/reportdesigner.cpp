@@ -1,9 +1,9 @@
-#include "reportdesigner.h"
+#include "platform/report/reportdesigner.h"
 
-#include "pageview.h"
-#include "reportcomponent.h"
-#include "templatehighlighter.h"
-#include "templateparser.h"
+#include "platform/report/pageview.h"
+#include "platform/report/reportcomponent.h"
+#include "platform/report/templatehighlighter.h"
+#include "platform/report/templateparser.h"
 
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace hal {
+
 namespace {
 
 constexpr int kInsertRole = Qt::UserRole + 1;
@@ -29,8 +31,7 @@ constexpr int kInsertRole = Qt::UserRole + 1;
 } // namespace
 
 ReportDesigner::ReportDesigner(ReportComponent *component, QWidget *parent)
-    : QDialog(parent), component_(component), fileName_(component->fileName())
-{
+    : QDialog(parent), component_(component), fileName_(component->fileName()) {
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -45,9 +46,9 @@ ReportDesigner::ReportDesigner(ReportComponent *component, QWidget *parent)
     saveAction->setToolTip(QStringLiteral("Şablonu dosyasına kaydet (Ctrl+S)"));
     bar->addAction(s->standardIcon(QStyle::SP_DriveFDIcon), QStringLiteral("Farklı Kaydet"), this,
                    &ReportDesigner::saveAs);
-    auto *refreshAction = bar->addAction(s->standardIcon(QStyle::SP_BrowserReload),
-                                         QStringLiteral("Önizlemeyi Yenile"), this,
-                                         &ReportDesigner::refreshPreview);
+    auto *refreshAction =
+        bar->addAction(s->standardIcon(QStyle::SP_BrowserReload),
+                       QStringLiteral("Önizlemeyi Yenile"), this, &ReportDesigner::refreshPreview);
     refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
     auto *spacer = new QWidget(bar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -113,10 +114,11 @@ ReportDesigner::ReportDesigner(ReportComponent *component, QWidget *parent)
 
 ReportDesigner::~ReportDesigner() = default;
 
-QString ReportDesigner::messageText() const { return message_->text(); }
+QString ReportDesigner::messageText() const {
+    return message_->text();
+}
 
-bool ReportDesigner::eventFilter(QObject *watched, QEvent *event)
-{
+bool ReportDesigner::eventFilter(QObject *watched, QEvent *event) {
     // The pages fill the preview pane's width.
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
         const double pageWidth = preview_.pageCount() > 0 ? preview_.pages[0].sizeMm.width() : 210;
@@ -127,15 +129,13 @@ bool ReportDesigner::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ReportDesigner::updateTitle()
-{
+void ReportDesigner::updateTitle() {
     const QString name = fileName_.isEmpty() ? QStringLiteral("(yeni şablon)") : fileName_;
     setWindowTitle(QStringLiteral("Rapor Tasarımı - %1%2")
                        .arg(name, modified_ ? QStringLiteral(" *") : QString()));
 }
 
-void ReportDesigner::showMessage(const QString &text, bool error)
-{
+void ReportDesigner::showMessage(const QString &text, bool error) {
     hasError_ = error;
     message_->setText(text);
     QPalette p = message_->palette();
@@ -144,8 +144,7 @@ void ReportDesigner::showMessage(const QString &text, bool error)
     message_->setPalette(p);
 }
 
-void ReportDesigner::markLine(int line)
-{
+void ReportDesigner::markLine(int line) {
     QList<QTextEdit::ExtraSelection> marks;
     if (line > 0) {
         QTextEdit::ExtraSelection mark;
@@ -157,8 +156,7 @@ void ReportDesigner::markLine(int line)
     editor_->setExtraSelections(marks);
 }
 
-void ReportDesigner::refreshPreview()
-{
+void ReportDesigner::refreshPreview() {
     debounce_->stop();
     try {
         const ReportTemplate tpl = parseTemplate(editor_->toPlainText(), fileName_);
@@ -166,9 +164,9 @@ void ReportDesigner::refreshPreview()
         view_->setReport(&preview_);
         view_->setPageRange(0, preview_.pageCount());
         markLine(0);
-        showMessage(QStringLiteral("Şablon geçerli. Önizleme ilk %1 sayfayı gösterir.")
-                        .arg(kPreviewPages),
-                    false);
+        showMessage(
+            QStringLiteral("Şablon geçerli. Önizleme ilk %1 sayfayı gösterir.").arg(kPreviewPages),
+            false);
     } catch (const TemplateError &e) {
         markLine(e.line());
         showMessage(QStringLiteral("Şablon okunamadı: %1").arg(e.text()), true);
@@ -179,8 +177,7 @@ void ReportDesigner::refreshPreview()
     }
 }
 
-void ReportDesigner::buildTree()
-{
+void ReportDesigner::buildTree() {
     tree_->clear();
     for (const QString &name : component_->dataSetNames()) {
         auto *top = new QTreeWidgetItem(tree_, {name});
@@ -199,33 +196,31 @@ void ReportDesigner::buildTree()
     }
     auto *system = new QTreeWidgetItem(tree_, {QStringLiteral("Sistem")});
     system->setIcon(0, style()->standardIcon(QStyle::SP_ComputerIcon));
-    const std::pair<const char *, const char *> builtins[] = {
-        {"Tarih", "[DATE]"},           {"Saat", "[TIME]"},
-        {"Sayfa no", "[PAGE#]"},       {"Sayfa sayısı", "[TOTALPAGES]"},
-        {"Satır no", "[LINE#]"}};
+    const std::pair<const char *, const char *> builtins[] = {{"Tarih", "[DATE]"},
+                                                              {"Saat", "[TIME]"},
+                                                              {"Sayfa no", "[PAGE#]"},
+                                                              {"Sayfa sayısı", "[TOTALPAGES]"},
+                                                              {"Satır no", "[LINE#]"}};
     for (const auto &[label, text] : builtins) {
-        auto *item = new QTreeWidgetItem(system, {QStringLiteral("%1  %2").arg(
-                                                     QString::fromUtf8(label), QLatin1String(text))});
+        auto *item = new QTreeWidgetItem(
+            system, {QStringLiteral("%1  %2").arg(QString::fromUtf8(label), QLatin1String(text))});
         item->setData(0, kInsertRole, QString::fromLatin1(text));
     }
     tree_->expandAll();
 }
 
-void ReportDesigner::itemActivated(QTreeWidgetItem *item)
-{
+void ReportDesigner::itemActivated(QTreeWidgetItem *item) {
     const QString text = item ? item->data(0, kInsertRole).toString() : QString();
     if (!text.isEmpty())
         insertAtCursor(text);
 }
 
-void ReportDesigner::insertAtCursor(const QString &text)
-{
+void ReportDesigner::insertAtCursor(const QString &text) {
     editor_->textCursor().insertText(text);
     editor_->setFocus();
 }
 
-bool ReportDesigner::writeTo(const QString &path)
-{
+bool ReportDesigner::writeTo(const QString &path) {
     const QString source = editor_->toPlainText();
     try {
         parseTemplate(source, path);
@@ -247,26 +242,23 @@ bool ReportDesigner::writeTo(const QString &path)
     return true;
 }
 
-void ReportDesigner::reject()
-{
-    if (modified_ &&
-        QMessageBox::question(this, QString(),
-                              QStringLiteral("Şablonda kaydedilmemiş değişiklikler var. "
-                                             "Kaydetmeden kapatılsın mı?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+void ReportDesigner::reject() {
+    if (modified_ && QMessageBox::question(
+                         this, QString(),
+                         QStringLiteral("Şablonda kaydedilmemiş değişiklikler var. "
+                                        "Kaydetmeden kapatılsın mı?"),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     QDialog::reject();
 }
 
-bool ReportDesigner::save()
-{
+bool ReportDesigner::save() {
     if (fileName_.isEmpty())
         return saveAs();
     return writeTo(fileName_);
 }
 
-bool ReportDesigner::saveAs()
-{
+bool ReportDesigner::saveAs() {
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Şablonu Kaydet"), fileName_,
                                                 QStringLiteral("Rapor Şablonu (*.frf)"));
     if (path.isEmpty())
@@ -275,3 +267,5 @@ bool ReportDesigner::saveAs()
         path += QStringLiteral(".frf");
     return writeTo(path);
 }
+
+} // namespace hal

@@ -1,15 +1,19 @@
 #pragma once
 
-#include "preparedreport.h"
+#include "platform/report/preparedreport.h"
 
 #include <QDialog>
 
-class PageView;
 class QLabel;
 class QPlainTextEdit;
+class QScrollArea;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace hal {
+
+class PageView;
 class ReportComponent;
 class TemplateHighlighter;
 
@@ -61,10 +65,12 @@ private:
     TemplateHighlighter *highlighter_ = nullptr;
     QTreeWidget *tree_ = nullptr;
     PageView *view_ = nullptr;
-    class QScrollArea *scroll_ = nullptr;
+    QScrollArea *scroll_ = nullptr;
     QLabel *message_ = nullptr;
     QTimer *debounce_ = nullptr;
     PreparedReport preview_;
     bool hasError_ = false;
     bool modified_ = false;
 };
+
+} // namespace hal

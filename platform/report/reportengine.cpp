@@ -1,13 +1,15 @@
-#include "reportengine.h"
+#include "platform/report/reportengine.h"
 
-#include "reportformat.h"
-#include "pagerenderer.h"
+#include "platform/report/pagerenderer.h"
+#include "platform/report/reportformat.h"
 
 #include <QDate>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QTime>
 #include <memory>
+
+namespace hal {
 
 namespace {
 
@@ -21,8 +23,7 @@ struct Table {
     int column(const QString &field) const { return columns.value(field.toUpper(), -1); }
 };
 
-std::unique_ptr<Table> readTable(ReportData &data)
-{
+std::unique_ptr<Table> readTable(ReportData &data) {
     auto table = std::make_unique<Table>();
     data.ensureOpen();
     const QStringList names = data.fieldNames();
@@ -38,8 +39,7 @@ std::unique_ptr<Table> readTable(ReportData &data)
     return table;
 }
 
-bool isNumber(const QVariant &v)
-{
+bool isNumber(const QVariant &v) {
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -55,8 +55,7 @@ bool isNumber(const QVariant &v)
     }
 }
 
-bool less(const QVariant &a, const QVariant &b)
-{
+bool less(const QVariant &a, const QVariant &b) {
     if (isNumber(a) && isNumber(b))
         return a.toDouble() < b.toDouble();
     if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
@@ -66,10 +65,10 @@ bool less(const QVariant &a, const QVariant &b)
 
 // The rows a band instance stands for.
 struct Scope {
-    int row = -1;  // master row whose fields the band reads
-    int from = 0;  // aggregate range over the master rows, inclusive
+    int row = -1; // master row whose fields the band reads
+    int from = 0; // aggregate range over the master rows, inclusive
     int to = -1;
-    int line = 0;  // [LINE#]
+    int line = 0; // [LINE#]
 };
 
 // A band instance measured before it is placed.
@@ -82,8 +81,8 @@ struct BandLayout {
 
 class Layout {
 public:
-    Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets, const VariableLookup &variables,
-           int maxPages);
+    Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets,
+           const VariableLookup &variables, int maxPages);
     PreparedReport run();
 
 private:
@@ -124,8 +123,7 @@ private:
 
 Layout::Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets,
                const VariableLookup &variables, int maxPages)
-    : tpl_(tpl), variables_(variables), maxPages_(maxPages)
-{
+    : tpl_(tpl), variables_(variables), maxPages_(maxPages) {
     for (const QString &name : tpl.dataSets()) {
         ReportData *data = dataSets ? dataSets(name) : nullptr;
         if (data)
@@ -141,13 +139,11 @@ Layout::Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets,
     freshTop_ = header ? header->height : 0;
 }
 
-const Table *Layout::table(const QString &name) const
-{
+const Table *Layout::table(const QString &name) const {
     return tables_.value(name.toLower()).get();
 }
 
-QVariant Layout::fieldValue(const TextSegment &seg, const Scope &s) const
-{
+QVariant Layout::fieldValue(const TextSegment &seg, const Scope &s) const {
     const Table *t = table(seg.dataSet);
     if (!t)
         return {};
@@ -158,8 +154,7 @@ QVariant Layout::fieldValue(const TextSegment &seg, const Scope &s) const
     return t->rows[size_t(row)][size_t(col)];
 }
 
-QVariant Layout::aggregate(const TextSegment &seg, const Scope &s) const
-{
+QVariant Layout::aggregate(const TextSegment &seg, const Scope &s) const {
     const Table *t = table(seg.dataSet);
     if (!t)
         return seg.aggregate == TextSegment::Aggregate::Count ? QVariant(0) : QVariant();
@@ -211,8 +206,7 @@ QVariant Layout::aggregate(const TextSegment &seg, const Scope &s) const
     }
 }
 
-QVariant Layout::variable(const QString &name)
-{
+QVariant Layout::variable(const QString &name) {
     const auto it = variableCache_.constFind(name);
     if (it != variableCache_.constEnd())
         return *it;
@@ -221,8 +215,7 @@ QVariant Layout::variable(const QString &name)
     return v;
 }
 
-QString Layout::evaluate(const ReportObject &o, const Scope &s)
-{
+QString Layout::evaluate(const ReportObject &o, const Scope &s) {
     QString out;
     for (const TextSegment &seg : o.segments) {
         const QString &format = seg.format.isEmpty() ? o.format : seg.format;
@@ -259,8 +252,7 @@ QString Layout::evaluate(const ReportObject &o, const Scope &s)
     return out;
 }
 
-const QFont &Layout::font(const ReportObject &o)
-{
+const QFont &Layout::font(const ReportObject &o) {
     auto it = fonts_.find(&o);
     if (it == fonts_.end()) {
         QFont f(o.family);
@@ -272,8 +264,7 @@ const QFont &Layout::font(const ReportObject &o)
     return *it;
 }
 
-void Layout::startPage()
-{
+void Layout::startPage() {
     if (maxPages_ > 0 && out_.pageCount() >= maxPages_) {
         stopped_ = true;
         return;
@@ -290,16 +281,14 @@ void Layout::startPage()
         placeAt(*header, measure(*header, whole), y_);
 }
 
-void Layout::finishPage()
-{
+void Layout::finishPage() {
     if (const ReportBand *footer = tpl_.band(BandKind::PageFooter)) {
         const Scope page{nextRow_ - 1, pageFrom_, nextRow_ - 1, 0};
         placeAt(*footer, measure(*footer, page), footerTop_);
     }
 }
 
-BandLayout Layout::measure(const ReportBand &band, const Scope &s)
-{
+BandLayout Layout::measure(const ReportBand &band, const Scope &s) {
     const size_t n = band.objects.size();
     BandLayout out{std::vector<QString>(n), std::vector<double>(n, 0), std::vector<double>(n, 0),
                    band.height};
@@ -322,9 +311,8 @@ BandLayout Layout::measure(const ReportBand &band, const Scope &s)
     double bandGrow = 0;
     for (size_t i = 0; i < n; ++i) {
         const ReportObject &o = band.objects[i];
-        const double top = o.kind == ReportObject::Kind::Line
-                               ? qMin(o.line.y1(), o.line.y2())
-                               : o.rect.top();
+        const double top =
+            o.kind == ReportObject::Kind::Line ? qMin(o.line.y1(), o.line.y2()) : o.rect.top();
         for (size_t j = 0; j < n; ++j)
             if (j != i && out.grow[j] > 0 && band.objects[j].rect.bottom() <= top + 0.01)
                 out.shift[i] = qMax(out.shift[i], out.grow[j]);
@@ -334,8 +322,7 @@ BandLayout Layout::measure(const ReportBand &band, const Scope &s)
     return out;
 }
 
-void Layout::placeAt(const ReportBand &band, BandLayout &&layout, double y)
-{
+void Layout::placeAt(const ReportBand &band, BandLayout &&layout, double y) {
     PreparedPage &page = out_.pages.back();
     const double left = tpl_.page.left;
     const double top = tpl_.page.top + y;
@@ -375,8 +362,7 @@ void Layout::placeAt(const ReportBand &band, BandLayout &&layout, double y)
     y_ = y + layout.height;
 }
 
-bool Layout::place(const ReportBand *band, const Scope &s)
-{
+bool Layout::place(const ReportBand *band, const Scope &s) {
     if (!band || stopped_)
         return !stopped_;
     BandLayout layout = measure(*band, s);
@@ -392,8 +378,8 @@ bool Layout::place(const ReportBand *band, const Scope &s)
 }
 
 void Layout::keepHeadersWithRow(int row, const std::vector<std::vector<char>> &starts,
-                                const std::vector<std::vector<int>> &ends, const QStringList &fields)
-{
+                                const std::vector<std::vector<int>> &ends,
+                                const QStringList &fields) {
     // Group headers do not stay alone at the foot of a page: when they and
     // the row under them do not fit, the page ends before them.
     double height = 0;
@@ -417,8 +403,7 @@ void Layout::keepHeadersWithRow(int row, const std::vector<std::vector<char>> &s
     }
 }
 
-void Layout::printRows()
-{
+void Layout::printRows() {
     const ReportBand *masterBand = tpl_.master();
     const int count = master_ ? int(master_->rows.size()) : 0;
     const QStringList fields = tpl_.groupFields();
@@ -435,7 +420,8 @@ void Layout::printRows()
             const int c = columns[size_t(g)];
             bool changed = i == 0 || (g > 0 && starts[size_t(g - 1)][size_t(i)]);
             if (!changed && c >= 0)
-                changed = master_->rows[size_t(i)][size_t(c)] != master_->rows[size_t(i - 1)][size_t(c)];
+                changed =
+                    master_->rows[size_t(i)][size_t(c)] != master_->rows[size_t(i - 1)][size_t(c)];
             starts[size_t(g)][size_t(i)] = changed;
         }
         int end = count - 1;
@@ -476,8 +462,7 @@ void Layout::printRows()
     }
 }
 
-PreparedReport Layout::run()
-{
+PreparedReport Layout::run() {
     startPage();
     printRows();
     const int last = master_ ? int(master_->rows.size()) - 1 : -1;
@@ -496,7 +481,8 @@ PreparedReport Layout::run()
 } // namespace
 
 PreparedReport prepareReport(const ReportTemplate &tpl, const DataSetLookup &dataSets,
-                             const VariableLookup &variables, int maxPages)
-{
+                             const VariableLookup &variables, int maxPages) {
     return Layout(tpl, dataSets, variables, maxPages).run();
 }
+
+} // namespace hal

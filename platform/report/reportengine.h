@@ -1,10 +1,12 @@
 #pragma once
 
-#include "preparedreport.h"
-#include "reportdata.h"
-#include "reporttemplate.h"
+#include "platform/report/preparedreport.h"
+#include "platform/report/reportdata.h"
+#include "platform/report/reporttemplate.h"
 
 #include <functional>
+
+namespace hal {
 
 using DataSetLookup = std::function<ReportData *(const QString &name)>;
 using VariableLookup = std::function<QVariant(const QString &name)>;
@@ -21,3 +23,5 @@ using VariableLookup = std::function<QVariant(const QString &name)>;
 // maxPages > 0 stops after that many pages (the designer's live preview).
 PreparedReport prepareReport(const ReportTemplate &tpl, const DataSetLookup &dataSets,
                              const VariableLookup &variables, int maxPages = 0);
+
+} // namespace hal

@@ -1,8 +1,8 @@
-#include "reportformat.h"
+#include "platform/report/reportformat.h"
 
 // Number sections are the screens' own formatting: a report prints 1.234,56 exactly
 // as a grid shows it.
-#include "displayformat.h"
+#include "platform/ui/displayformat.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,16 +10,16 @@
 #include <QRegularExpression>
 #include <cmath>
 
+namespace hal {
+
 namespace {
 
-bool isDateFormat(const QString &format)
-{
+bool isDateFormat(const QString &format) {
     static const QRegularExpression letters(QStringLiteral("[dMyHhms]"));
     return format.contains(letters);
 }
 
-bool isNumeric(const QVariant &value, double &out)
-{
+bool isNumeric(const QVariant &value, double &out) {
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -43,8 +43,7 @@ bool isNumeric(const QVariant &value, double &out)
     }
 }
 
-QString plainNumber(const QVariant &value)
-{
+QString plainNumber(const QVariant &value) {
     const int type = value.typeId();
     if (type == QMetaType::Double || type == QMetaType::Float) {
         const double d = value.toDouble();
@@ -53,8 +52,7 @@ QString plainNumber(const QVariant &value)
     return value.toString();
 }
 
-QString plainDateTime(const QDateTime &dt)
-{
+QString plainDateTime(const QDateTime &dt) {
     if (dt.time() == QTime(0, 0))
         return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
     return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
@@ -62,8 +60,7 @@ QString plainDateTime(const QDateTime &dt)
 
 } // namespace
 
-QString formatValue(const QVariant &value, const QString &format)
-{
+QString formatValue(const QVariant &value, const QString &format) {
     if (!value.isValid() || value.isNull())
         return {};
     const int type = value.typeId();
@@ -76,7 +73,8 @@ QString formatValue(const QVariant &value, const QString &format)
     }
     if (type == QMetaType::QTime)
         return value.toTime().toString(format.isEmpty() ? QStringLiteral("HH:mm") : format);
-    const bool numberFormat = format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'));
+    const bool numberFormat =
+        format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'));
     if (format.isEmpty() || (isDateFormat(format) && !numberFormat))
         return plainNumber(value);
     double number = 0.0;
@@ -84,3 +82,5 @@ QString formatValue(const QVariant &value, const QString &format)
         return value.toString();
     return hal::ui::DisplayFormat::formatNumber(number, format);
 }
+
+} // namespace hal

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace hal {
+
 // Turns a value into the text a report prints, in the Turkish form
 // (1.234,56; dates dd.MM.yyyy).
 //
@@ -13,3 +15,5 @@
 // and -1.234,50). A format with d, M, y, H, m or s is a date format.
 // An empty format prints numbers without grouping and dates as dd.MM.yyyy.
 QString formatValue(const QVariant &value, const QString &format = {});
+
+} // namespace hal

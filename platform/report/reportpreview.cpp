@@ -1,7 +1,7 @@
-#include "reportpreview.h"
+#include "platform/report/reportpreview.h"
 
-#include "pagerenderer.h"
-#include "pageview.h"
+#include "platform/report/pagerenderer.h"
+#include "platform/report/pageview.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,35 +21,33 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace hal {
+
 namespace {
 
 const int kPercents[] = {50, 75, 100, 150, 200};
 
 // Case-blind in the Turkish way: I, İ and ı all match i, whatever was typed.
-QString searchFold(const QString &text)
-{
+QString searchFold(const QString &text) {
     QString out = text.toLower();
     out.replace(QChar(0x0131), QLatin1Char('i'));
     out.replace(QStringLiteral("i\u0307"), QStringLiteral("i"));
     return out;
 }
 
-void withText(QToolBar *bar, QAction *action)
-{
+void withText(QToolBar *bar, QAction *action) {
     if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
-double screenPixelsPerMm(const QWidget *w)
-{
+double screenPixelsPerMm(const QWidget *w) {
     return w->logicalDpiX() / 25.4;
 }
 
 } // namespace
 
 ReportPreview::ReportPreview(PreparedReport report, const QString &title, QWidget *parent)
-    : QDialog(parent), report_(std::move(report)), title_(title)
-{
+    : QDialog(parent), report_(std::move(report)), title_(title) {
     setWindowTitle(title.isEmpty() ? QStringLiteral("Rapor Önizleme")
                                    : QStringLiteral("Rapor Önizleme - %1").arg(title));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -82,8 +80,7 @@ ReportPreview::ReportPreview(PreparedReport report, const QString &title, QWidge
 
 ReportPreview::~ReportPreview() = default;
 
-void ReportPreview::buildToolBar(QToolBar *bar)
-{
+void ReportPreview::buildToolBar(QToolBar *bar) {
     QStyle *s = style();
     auto *printAction = bar->addAction(s->standardIcon(QStyle::SP_DialogApplyButton),
                                        QStringLiteral("Yazdır"), this, &ReportPreview::print);
@@ -113,8 +110,9 @@ void ReportPreview::buildToolBar(QToolBar *bar)
     nextAction_ = bar->addAction(s->standardIcon(QStyle::SP_MediaSeekForward),
                                  QStringLiteral("Sonraki"), this, [this] { goToPage(page_ + 1); });
     nextAction_->setToolTip(QStringLiteral("Sonraki sayfa (Page Down)"));
-    lastAction_ = bar->addAction(s->standardIcon(QStyle::SP_MediaSkipForward),
-                                 QStringLiteral("Son"), this, [this] { goToPage(pageCount() - 1); });
+    lastAction_ =
+        bar->addAction(s->standardIcon(QStyle::SP_MediaSkipForward), QStringLiteral("Son"), this,
+                       [this] { goToPage(pageCount() - 1); });
     lastAction_->setToolTip(QStringLiteral("Son sayfa (End)"));
     bar->addSeparator();
 
@@ -154,8 +152,7 @@ void ReportPreview::buildToolBar(QToolBar *bar)
     withText(bar, closeAction);
 }
 
-void ReportPreview::zoomChosen(int index)
-{
+void ReportPreview::zoomChosen(int index) {
     if (index == 0)
         setZoom(Zoom::FitWidth);
     else if (index == 1)
@@ -164,8 +161,7 @@ void ReportPreview::zoomChosen(int index)
         setZoom(Zoom::Percent, kPercents[index - 2]);
 }
 
-void ReportPreview::setZoom(Zoom mode, int percent)
-{
+void ReportPreview::setZoom(Zoom mode, int percent) {
     zoom_ = mode;
     percent_ = qBound(10, percent, 400);
     int index = mode == Zoom::FitWidth ? 0 : 1;
@@ -177,10 +173,11 @@ void ReportPreview::setZoom(Zoom mode, int percent)
     applyZoom();
 }
 
-double ReportPreview::scale() const { return view_->scale(); }
+double ReportPreview::scale() const {
+    return view_->scale();
+}
 
-void ReportPreview::applyZoom()
-{
+void ReportPreview::applyZoom() {
     const QSizeF mm = pageCount() > 0 ? report_.pages[size_t(page_)].sizeMm : QSizeF(210, 297);
     const QSize area = scroll_->viewport()->size() - QSize(2 * PageView::kGap, 2 * PageView::kGap);
     double s = screenPixelsPerMm(this) * percent_ / 100.0;
@@ -193,8 +190,7 @@ void ReportPreview::applyZoom()
     view_->setScale(s);
 }
 
-void ReportPreview::goToPage(int page)
-{
+void ReportPreview::goToPage(int page) {
     if (pageCount() == 0)
         return;
     page = qBound(0, page, pageCount() - 1);
@@ -204,8 +200,7 @@ void ReportPreview::goToPage(int page)
     showPage();
 }
 
-void ReportPreview::showPage()
-{
+void ReportPreview::showPage() {
     view_->setPageRange(page_, 1);
     applyZoom();
     const QSignalBlocker block(pageBox_);
@@ -217,8 +212,7 @@ void ReportPreview::showPage()
     status_->setText(QStringLiteral("Sayfa %1 / %2").arg(page_ + 1).arg(pageCount()));
 }
 
-bool ReportPreview::findNext(const QString &what)
-{
+bool ReportPreview::findNext(const QString &what) {
     const int pages = pageCount();
     if (what.trimmed().isEmpty() || pages == 0)
         return false;
@@ -254,10 +248,11 @@ bool ReportPreview::findNext(const QString &what)
     return false;
 }
 
-QString ReportPreview::statusText() const { return status_->text(); }
+QString ReportPreview::statusText() const {
+    return status_->text();
+}
 
-bool ReportPreview::savePdf(const QString &path)
-{
+bool ReportPreview::savePdf(const QString &path) {
     QString error;
     if (writePdf(report_, path, title_, &error))
         return true;
@@ -265,10 +260,11 @@ bool ReportPreview::savePdf(const QString &path)
     return false;
 }
 
-void ReportPreview::printTo(QPrinter &printer) const { printReport(report_, printer); }
+void ReportPreview::printTo(QPrinter &printer) const {
+    printReport(report_, printer);
+}
 
-void ReportPreview::print()
-{
+void ReportPreview::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title_);
     QPrintDialog dialog(&printer, this);
@@ -279,8 +275,7 @@ void ReportPreview::print()
         printTo(printer);
 }
 
-void ReportPreview::saveAsPdf()
-{
+void ReportPreview::saveAsPdf() {
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF Olarak Kaydet"),
                                                 title_.isEmpty() ? QStringLiteral("rapor.pdf")
                                                                  : title_ + QStringLiteral(".pdf"),
@@ -293,16 +288,14 @@ void ReportPreview::saveAsPdf()
         QMessageBox::warning(this, QString(), statusText());
 }
 
-bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
-{
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event) {
     // Fitted zooms follow the visible area, which scroll bars also change.
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize && zoom_ != Zoom::Percent)
         applyZoom();
     return QDialog::eventFilter(watched, event);
 }
 
-void ReportPreview::keyPressEvent(QKeyEvent *event)
-{
+void ReportPreview::keyPressEvent(QKeyEvent *event) {
     switch (event->key()) {
     case Qt::Key_PageDown:
         goToPage(page_ + 1);
@@ -327,3 +320,5 @@ void ReportPreview::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+} // namespace hal

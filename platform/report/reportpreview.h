@@ -1,10 +1,9 @@
 #pragma once
 
-#include "preparedreport.h"
+#include "platform/report/preparedreport.h"
 
 #include <QDialog>
 
-class PageView;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -12,6 +11,11 @@ class QLineEdit;
 class QPrinter;
 class QScrollArea;
 class QSpinBox;
+class QToolBar;
+
+namespace hal {
+
+class PageView;
 
 // The preview of a prepared report: pages as they print, zoom, page
 // navigation, print, save as PDF, find, close (Esc).
@@ -47,7 +51,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void buildToolBar(class QToolBar *bar);
+    void buildToolBar(QToolBar *bar);
     void applyZoom();
     void showPage();
     void zoomChosen(int index);
@@ -71,3 +75,5 @@ private:
     int findPage_ = 0;
     int findItem_ = -1;
 };
+
+} // namespace hal

@@ -1,9 +1,10 @@
-#include "reporttemplate.h"
+#include "platform/report/reporttemplate.h"
+
+namespace hal {
 
 namespace {
 
-void addUnique(QStringList &list, const QString &name)
-{
+void addUnique(QStringList &list, const QString &name) {
     for (const QString &n : list)
         if (n.compare(name, Qt::CaseInsensitive) == 0)
             return;
@@ -12,30 +13,26 @@ void addUnique(QStringList &list, const QString &name)
 
 } // namespace
 
-bool ReportObject::usesTotalPages() const
-{
+bool ReportObject::usesTotalPages() const {
     for (const TextSegment &s : segments)
         if (s.kind == TextSegment::Kind::TotalPages)
             return true;
     return false;
 }
 
-QSizeF PageSetup::sizeMm() const
-{
+QSizeF PageSetup::sizeMm() const {
     const QSizeF s = QPageSize(size).size(QPageSize::Millimeter);
     return orientation == QPageLayout::Landscape ? s.transposed() : s;
 }
 
-const ReportBand *ReportTemplate::band(BandKind kind) const
-{
+const ReportBand *ReportTemplate::band(BandKind kind) const {
     for (const ReportBand &b : bands)
         if (b.kind == kind)
             return &b;
     return nullptr;
 }
 
-QStringList ReportTemplate::groupFields() const
-{
+QStringList ReportTemplate::groupFields() const {
     QStringList out;
     for (const ReportBand &b : bands)
         if (b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter)
@@ -43,16 +40,14 @@ QStringList ReportTemplate::groupFields() const
     return out;
 }
 
-const ReportBand *ReportTemplate::groupBand(BandKind kind, const QString &field) const
-{
+const ReportBand *ReportTemplate::groupBand(BandKind kind, const QString &field) const {
     for (const ReportBand &b : bands)
         if (b.kind == kind && b.field.compare(field, Qt::CaseInsensitive) == 0)
             return &b;
     return nullptr;
 }
 
-QStringList ReportTemplate::dataSets() const
-{
+QStringList ReportTemplate::dataSets() const {
     QStringList out;
     if (const ReportBand *m = master())
         addUnique(out, m->dataSet);
@@ -64,8 +59,7 @@ QStringList ReportTemplate::dataSets() const
     return out;
 }
 
-QStringList ReportTemplate::variables() const
-{
+QStringList ReportTemplate::variables() const {
     QStringList out;
     for (const ReportBand &b : bands)
         for (const ReportObject &o : b.objects)
@@ -75,8 +69,7 @@ QStringList ReportTemplate::variables() const
     return out;
 }
 
-std::vector<FieldRef> ReportTemplate::fields() const
-{
+std::vector<FieldRef> ReportTemplate::fields() const {
     std::vector<FieldRef> out;
     auto add = [&out](const FieldRef &ref) {
         for (const FieldRef &f : out)
@@ -96,3 +89,5 @@ std::vector<FieldRef> ReportTemplate::fields() const
     }
     return out;
 }
+
+} // namespace hal

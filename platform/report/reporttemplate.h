@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace hal {
+
 // One piece of a text object's text: literal text or a bracketed expression.
 struct TextSegment {
     enum class Kind { Literal, Field, Variable, Aggregate, Date, Time, Page, TotalPages, Line };
@@ -19,24 +21,30 @@ struct TextSegment {
     QString dataSet; // Field and Aggregate
     QString field;   // Field and Aggregate; empty for COUNT(dataset)
     Aggregate aggregate = Aggregate::Sum;
-    QString format;  // display format; empty: the object's format
+    QString format; // display format; empty: the object's format
 };
 
-enum Frame { FrameNone = 0, FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8,
-             FrameAll = 15 };
+enum Frame {
+    FrameNone = 0,
+    FrameLeft = 1,
+    FrameTop = 2,
+    FrameRight = 4,
+    FrameBottom = 8,
+    FrameAll = 15
+};
 
 struct ReportObject {
     enum class Kind { Text, Line, Rect };
 
     Kind kind = Kind::Text;
-    QRectF rect;      // mm from the band's top left (Text, Rect)
-    QLineF line;      // mm from the band's top left (Line)
+    QRectF rect;            // mm from the band's top left (Text, Rect)
+    QLineF line;            // mm from the band's top left (Line)
     double lineWidth = 0.2; // mm; frames, lines and rectangles
-    QColor fill;      // invalid: no fill
+    QColor fill;            // invalid: no fill
     int sourceLine = 0;
 
     // Text objects
-    QString source;   // the text as written in the template
+    QString source; // the text as written in the template
     std::vector<TextSegment> segments;
     QString family;
     double pointSize = 9;
@@ -93,3 +101,5 @@ struct ReportTemplate {
     QStringList variables() const;
     std::vector<FieldRef> fields() const;
 };
+
+} // namespace hal

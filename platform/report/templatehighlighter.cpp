@@ -1,9 +1,10 @@
-#include "templatehighlighter.h"
+#include "platform/report/templatehighlighter.h"
+
+namespace hal {
 
 namespace {
 
-QTextCharFormat charFormat(const QColor &colour, bool bold = false)
-{
+QTextCharFormat charFormat(const QColor &colour, bool bold = false) {
     QTextCharFormat f;
     f.setForeground(colour);
     if (bold)
@@ -13,14 +14,13 @@ QTextCharFormat charFormat(const QColor &colour, bool bold = false)
 
 } // namespace
 
-TemplateHighlighter::TemplateHighlighter(QTextDocument *document) : QSyntaxHighlighter(document)
-{
+TemplateHighlighter::TemplateHighlighter(QTextDocument *document) : QSyntaxHighlighter(document) {
     rules_.push_back({QRegularExpression(QStringLiteral(R"(</?[A-Za-z]+|/?>)")),
                       charFormat(QColor(0, 0, 160), true), 0});
     rules_.push_back({QRegularExpression(QStringLiteral(R"(\s([A-Za-z]+)=)")),
                       charFormat(QColor(150, 60, 0)), 1});
-    rules_.push_back({QRegularExpression(QStringLiteral(R"("[^"]*")")),
-                      charFormat(QColor(0, 120, 0)), 0});
+    rules_.push_back(
+        {QRegularExpression(QStringLiteral(R"("[^"]*")")), charFormat(QColor(0, 120, 0)), 0});
     QTextCharFormat expression = charFormat(QColor(140, 0, 140), true);
     expression.setBackground(QColor(248, 238, 250));
     rules_.push_back({QRegularExpression(QStringLiteral(R"(\[[^\[\]]*\])")), expression, 0});
@@ -28,8 +28,7 @@ TemplateHighlighter::TemplateHighlighter(QTextDocument *document) : QSyntaxHighl
     comment_.setFontItalic(true);
 }
 
-void TemplateHighlighter::highlightBlock(const QString &text)
-{
+void TemplateHighlighter::highlightBlock(const QString &text) {
     for (const Rule &rule : rules_) {
         auto it = rule.pattern.globalMatch(text);
         while (it.hasNext()) {
@@ -52,3 +51,5 @@ void TemplateHighlighter::highlightBlock(const QString &text)
         start = int(text.indexOf(QLatin1String("<!--"), end + 3));
     }
 }
+
+} // namespace hal

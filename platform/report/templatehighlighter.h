@@ -5,6 +5,8 @@
 #include <QTextCharFormat>
 #include <vector>
 
+namespace hal {
+
 // Colours a template's XML: tags, attributes, values, comments and the
 // bracketed expressions inside texts.
 class TemplateHighlighter : public QSyntaxHighlighter {
@@ -25,3 +27,5 @@ private:
     std::vector<Rule> rules_;
     QTextCharFormat comment_;
 };
+
+} // namespace hal

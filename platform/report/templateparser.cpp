@@ -1,13 +1,14 @@
-#include "templateparser.h"
+#include "platform/report/templateparser.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+namespace hal {
+
 namespace {
 
-QString where(const QString &file, int line)
-{
+QString where(const QString &file, int line) {
     QString out = file;
     if (line > 0)
         out += (out.isEmpty() ? QString() : QStringLiteral(", ")) +
@@ -15,34 +16,29 @@ QString where(const QString &file, int line)
     return out;
 }
 
-[[noreturn]] void fail(const QString &file, int line, const QString &message)
-{
+[[noreturn]] void fail(const QString &file, int line, const QString &message) {
     throw TemplateError(file, line, message);
 }
 
-TextSegment literalSegment(const QString &text)
-{
+TextSegment literalSegment(const QString &text) {
     TextSegment seg;
     seg.text = text;
     return seg;
 }
 
-const QRegularExpression &quotedField()
-{
+const QRegularExpression &quotedField() {
     static const QRegularExpression re(QStringLiteral(R"re(^(\w+)\s*\.\s*"([^"]+)"$)re"),
                                        QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
 
-const QRegularExpression &plainField()
-{
+const QRegularExpression &plainField() {
     static const QRegularExpression re(QStringLiteral(R"(^(\w+)\.(\w+)$)"),
                                        QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
 
-bool parseFieldRef(const QString &text, TextSegment &seg)
-{
+bool parseFieldRef(const QString &text, TextSegment &seg) {
     for (const QRegularExpression *re : {&quotedField(), &plainField()}) {
         const QRegularExpressionMatch m = re->match(text);
         if (m.hasMatch()) {
@@ -54,8 +50,7 @@ bool parseFieldRef(const QString &text, TextSegment &seg)
     return false;
 }
 
-TextSegment parseExpression(const QString &content, const QString &file, int line)
-{
+TextSegment parseExpression(const QString &content, const QString &file, int line) {
     static const QRegularExpression formatSplit(QStringLiteral(R"(^(.*?)\s+#(.*)$)"));
     static const QRegularExpression aggregate(
         QStringLiteral(R"(^(SUM|COUNT|AVG|MIN|MAX)\s*\(\s*(.*?)\s*\)$)"),
@@ -100,9 +95,10 @@ TextSegment parseExpression(const QString &content, const QString &file, int lin
             seg.dataSet = inner;
             return seg;
         }
-        fail(file, line,
-             QStringLiteral("%1 içinde veri alanı beklenir, örnek: %1(frDBDataSet1.\"TUTAR\"): [%2]")
-                 .arg(am.captured(1).toUpper(), content));
+        fail(
+            file, line,
+            QStringLiteral("%1 içinde veri alanı beklenir, örnek: %1(frDBDataSet1.\"TUTAR\"): [%2]")
+                .arg(am.captured(1).toUpper(), content));
     }
     if (parseFieldRef(expr, seg)) {
         seg.kind = TextSegment::Kind::Field;
@@ -117,45 +113,42 @@ TextSegment parseExpression(const QString &content, const QString &file, int lin
 }
 
 double number(const QXmlStreamReader &xml, const char *name, double fallback, bool required,
-              const QString &file)
-{
+              const QString &file) {
     const QStringView raw = xml.attributes().value(QLatin1String(name));
     const int line = int(xml.lineNumber());
     if (raw.isEmpty()) {
         if (required)
-            fail(file, line, QStringLiteral("<%1> için %2 özelliği eksik")
-                                 .arg(xml.name().toString(), QLatin1String(name)));
+            fail(file, line,
+                 QStringLiteral("<%1> için %2 özelliği eksik")
+                     .arg(xml.name().toString(), QLatin1String(name)));
         return fallback;
     }
     bool ok = false;
     const double v = raw.toString().trimmed().toDouble(&ok);
     if (!ok || v < -10000 || v > 10000)
-        fail(file, line, QStringLiteral("Geçersiz sayı: %1=\"%2\"")
-                             .arg(QLatin1String(name), raw.toString()));
+        fail(file, line,
+             QStringLiteral("Geçersiz sayı: %1=\"%2\"").arg(QLatin1String(name), raw.toString()));
     return v;
 }
 
-bool flag(const QXmlStreamReader &xml, const char *name, bool fallback, const QString &file)
-{
+bool flag(const QXmlStreamReader &xml, const char *name, bool fallback, const QString &file) {
     const QString raw = xml.attributes().value(QLatin1String(name)).toString().trimmed().toLower();
     if (raw.isEmpty())
         return fallback;
     if (raw == QLatin1String("1") || raw == QLatin1String("true") || raw == QLatin1String("evet"))
         return true;
-    if (raw == QLatin1String("0") || raw == QLatin1String("false") || raw == QLatin1String("hayır") ||
-        raw == QLatin1String("hayir"))
+    if (raw == QLatin1String("0") || raw == QLatin1String("false") ||
+        raw == QLatin1String("hayır") || raw == QLatin1String("hayir"))
         return false;
     fail(file, int(xml.lineNumber()),
          QStringLiteral("%1 için 1 ya da 0 beklenir: \"%2\"").arg(QLatin1String(name), raw));
 }
 
-QString text(const QXmlStreamReader &xml, const char *name)
-{
+QString text(const QXmlStreamReader &xml, const char *name) {
     return xml.attributes().value(QLatin1String(name)).toString().trimmed();
 }
 
-QColor colour(const QXmlStreamReader &xml, const QString &file)
-{
+QColor colour(const QXmlStreamReader &xml, const QString &file) {
     const QString raw = text(xml, "fill");
     if (raw.isEmpty())
         return {};
@@ -165,8 +158,7 @@ QColor colour(const QXmlStreamReader &xml, const QString &file)
     return c;
 }
 
-int alignment(const QXmlStreamReader &xml, const QString &file)
-{
+int alignment(const QXmlStreamReader &xml, const QString &file) {
     static const QHash<QString, int> horizontal = {{QStringLiteral("left"), Qt::AlignLeft},
                                                    {QStringLiteral("center"), Qt::AlignHCenter},
                                                    {QStringLiteral("right"), Qt::AlignRight},
@@ -177,22 +169,23 @@ int alignment(const QXmlStreamReader &xml, const QString &file)
     const QString h = text(xml, "align").toLower();
     const QString v = text(xml, "valign").toLower();
     if (!h.isEmpty() && !horizontal.contains(h))
-        fail(file, int(xml.lineNumber()),
-             QStringLiteral("align için left, center, right ya da justify beklenir: \"%1\"").arg(h));
+        fail(
+            file, int(xml.lineNumber()),
+            QStringLiteral("align için left, center, right ya da justify beklenir: \"%1\"").arg(h));
     if (!v.isEmpty() && !vertical.contains(v))
         fail(file, int(xml.lineNumber()),
              QStringLiteral("valign için top, middle ya da bottom beklenir: \"%1\"").arg(v));
     return horizontal.value(h, Qt::AlignLeft) | vertical.value(v, Qt::AlignVCenter);
 }
 
-int frame(const QXmlStreamReader &xml, const QString &file)
-{
+int frame(const QXmlStreamReader &xml, const QString &file) {
     static const QHash<QString, int> sides = {
-        {QStringLiteral("all"), FrameAll},       {QStringLiteral("none"), FrameNone},
-        {QStringLiteral("left"), FrameLeft},     {QStringLiteral("top"), FrameTop},
-        {QStringLiteral("right"), FrameRight},   {QStringLiteral("bottom"), FrameBottom}};
+        {QStringLiteral("all"), FrameAll},     {QStringLiteral("none"), FrameNone},
+        {QStringLiteral("left"), FrameLeft},   {QStringLiteral("top"), FrameTop},
+        {QStringLiteral("right"), FrameRight}, {QStringLiteral("bottom"), FrameBottom}};
     int out = FrameNone;
-    const QStringList words = text(xml, "frame").toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words =
+        text(xml, "frame").toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString &w : words) {
         if (!sides.contains(w))
             fail(file, int(xml.lineNumber()),
@@ -204,8 +197,7 @@ int frame(const QXmlStreamReader &xml, const QString &file)
 }
 
 // Element text: lines trimmed, blank lines at both ends dropped.
-QString objectText(const QString &raw)
-{
+QString objectText(const QString &raw) {
     QStringList lines = raw.split(QLatin1Char('\n'));
     for (QString &l : lines)
         l = l.trimmed();
@@ -235,8 +227,7 @@ private:
     ReportTemplate tpl_;
 };
 
-void Parser::skipToEnd()
-{
+void Parser::skipToEnd() {
     while (!xml_.atEnd()) {
         xml_.readNext();
         if (xml_.isEndElement())
@@ -246,8 +237,7 @@ void Parser::skipToEnd()
     }
 }
 
-void Parser::readPage()
-{
+void Parser::readPage() {
     const QString size = text(xml_, "size").toUpper();
     static const QHash<QString, QPageSize::PageSizeId> sizes = {
         {QStringLiteral("A3"), QPageSize::A3},
@@ -277,8 +267,7 @@ void Parser::readPage()
     skipToEnd();
 }
 
-ReportObject Parser::readObject()
-{
+ReportObject Parser::readObject() {
     ReportObject o;
     o.sourceLine = line();
     const QString name = xml_.name().toString();
@@ -332,8 +321,7 @@ ReportObject Parser::readObject()
     return o;
 }
 
-void Parser::readBand(BandKind kind)
-{
+void Parser::readBand(BandKind kind) {
     ReportBand band;
     band.kind = kind;
     band.sourceLine = line();
@@ -355,21 +343,22 @@ void Parser::readBand(BandKind kind)
         const QString name = xml_.name().toString();
         if (name != QLatin1String("text") && name != QLatin1String("line") &&
             name != QLatin1String("rect"))
-            failHere(QStringLiteral("Bant içinde bilinmeyen öğe: <%1> (text, line, rect)").arg(name));
+            failHere(
+                QStringLiteral("Bant içinde bilinmeyen öğe: <%1> (text, line, rect)").arg(name));
         band.objects.push_back(readObject());
     }
     tpl_.bands.push_back(std::move(band));
 }
 
-ReportTemplate Parser::run()
-{
+ReportTemplate Parser::run() {
     if (!xml_.readNextStartElement()) {
         if (xml_.hasError())
             failHere(QStringLiteral("XML hatası: %1").arg(xml_.errorString()));
         failHere(QStringLiteral("Şablon boş"));
     }
     if (xml_.name() != QLatin1String("report"))
-        failHere(QStringLiteral("Kök öğe <report> olmalı, <%1> bulundu").arg(xml_.name().toString()));
+        failHere(
+            QStringLiteral("Kök öğe <report> olmalı, <%1> bulundu").arg(xml_.name().toString()));
     tpl_.title = text(xml_, "title");
     static const QHash<QString, BandKind> bands = {
         {QStringLiteral("title"), BandKind::Title},
@@ -411,15 +400,13 @@ ReportTemplate Parser::run()
 } // namespace
 
 TemplateError::TemplateError(const QString &file, int line, const QString &message)
-    : std::runtime_error(
-          (where(file, line).isEmpty() ? message : where(file, line) + QStringLiteral(": ") + message)
-              .toStdString()),
-      file_(file), line_(line), message_(message)
-{
-}
+    : std::runtime_error((where(file, line).isEmpty()
+                              ? message
+                              : where(file, line) + QStringLiteral(": ") + message)
+                             .toStdString()),
+      file_(file), line_(line), message_(message) {}
 
-std::vector<TextSegment> parseText(const QString &text, const QString &fileName, int line)
-{
+std::vector<TextSegment> parseText(const QString &text, const QString &fileName, int line) {
     std::vector<TextSegment> out;
     QString literal;
     qsizetype pos = 0;
@@ -447,7 +434,8 @@ std::vector<TextSegment> parseText(const QString &text, const QString &fileName,
     return out;
 }
 
-ReportTemplate parseTemplate(const QString &xml, const QString &fileName)
-{
+ReportTemplate parseTemplate(const QString &xml, const QString &fileName) {
     return Parser(xml, fileName).run();
 }
+
+} // namespace hal

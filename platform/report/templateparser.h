@@ -1,8 +1,10 @@
 #pragma once
 
-#include "reporttemplate.h"
+#include "platform/report/reporttemplate.h"
 
 #include <stdexcept>
+
+namespace hal {
 
 // A template that cannot be read: names the file and the line.
 class TemplateError : public std::runtime_error {
@@ -24,5 +26,6 @@ private:
 ReportTemplate parseTemplate(const QString &xml, const QString &fileName = {});
 
 // Splits a text object's text into literal pieces and bracketed expressions.
-std::vector<TextSegment> parseText(const QString &text, const QString &fileName = {},
-                                   int line = 0);
+std::vector<TextSegment> parseText(const QString &text, const QString &fileName = {}, int line = 0);
+
+} // namespace hal

@@ -1,6 +1,6 @@
-#include "application.h"
+#include "platform/ui/application.h"
 
-#include "messages.h"
+#include "platform/ui/messages.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

@@ -1,11 +1,11 @@
-#include "dataeditors.h"
+#include "platform/ui/dataeditors.h"
 
-#include "textconversion.h"
-#include "dataset.h"
-#include "datasetmodel.h"
-#include "displayformat.h"
-#include "fieldtypes.h"
-#include "style.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/displayformat.h"
+#include "platform/ui/fieldtypes.h"
+#include "platform/ui/style.h"
+#include "platform/ui/textconversion.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

@@ -1,13 +1,13 @@
-#include "datagrid.h"
+#include "platform/ui/datagrid.h"
 
-#include "application.h"
-#include "dataeditors.h"
-#include "dataset.h"
-#include "datasetmodel.h"
-#include "displayformat.h"
-#include "fieldtypes.h"
-#include "messages.h"
-#include "settingsstore.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/displayformat.h"
+#include "platform/ui/fieldtypes.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/settingsstore.h"
 
 #include <QApplication>
 #include <QComboBox>

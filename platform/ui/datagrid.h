@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dataset.h"
+#include "platform/db/dataset.h"
 
-#include "gridcolumn.h"
+#include "platform/ui/gridcolumn.h"
 
 #include <QPointer>
 #include <QTableView>

@@ -1,8 +1,8 @@
-#include "datasetmodel.h"
+#include "platform/ui/datasetmodel.h"
 
-#include "dataset.h"
-#include "displayformat.h"
-#include "fieldtypes.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/displayformat.h"
+#include "platform/ui/fieldtypes.h"
 
 #include <QScopedValueRollback>
 #include <cmath>

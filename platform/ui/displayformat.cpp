@@ -1,4 +1,4 @@
-#include "displayformat.h"
+#include "platform/ui/displayformat.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "textconversion.h"
-#include "displayformat.h"
-#include "statement.h"
+#include "platform/db/statement.h"
+#include "platform/ui/displayformat.h"
+#include "platform/ui/textconversion.h"
 
 #include <QDate>
 #include <QVariant>

@@ -1,4 +1,4 @@
-#include "keypreview.h"
+#include "platform/ui/keypreview.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,4 +1,4 @@
-#include "messages.h"
+#include "platform/ui/messages.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "savedialog.h"
+#include "platform/ui/savedialog.h"
 
 #include <QApplication>
 #include <QFileDialog>

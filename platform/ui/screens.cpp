@@ -1,4 +1,4 @@
-#include "screens.h"
+#include "platform/ui/screens.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "settingsstore.h"
+#include "platform/ui/settingsstore.h"
 
 #include <QDir>
 #include <QEvent>

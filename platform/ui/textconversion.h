@@ -2,7 +2,7 @@
 
 // Typed text is converted by the data layer, so a box and a dataset field raise the
 // same error for the same text.
-#include "conversion.h"
+#include "platform/db/conversion.h"
 
 namespace hal::ui {
 using db::ConversionError;

@@ -1,7 +1,7 @@
-#include "toolbar.h"
+#include "platform/ui/toolbar.h"
 
-#include "datagrid.h"
-#include "style.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/style.h"
 
 #include <QAction>
 #include <QMenu>

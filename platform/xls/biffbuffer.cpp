@@ -1,4 +1,4 @@
-#include "biffbuffer.h"
+#include "platform/xls/biffbuffer.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "exporterror.h"
+#include "platform/xls/exporterror.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "numberformat.h"
+#include "platform/xls/numberformat.h"
 
 #include <QStringList>
 

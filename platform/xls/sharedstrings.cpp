@@ -1,4 +1,4 @@
-#include "sharedstrings.h"
+#include "platform/xls/sharedstrings.h"
 
 namespace hal::biff {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "biffbuffer.h"
-#include "spoolfile.h"
+#include "platform/xls/biffbuffer.h"
+#include "platform/xls/spoolfile.h"
 
 #include <QHash>
 #include <QString>

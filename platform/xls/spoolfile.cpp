@@ -1,6 +1,6 @@
-#include "spoolfile.h"
+#include "platform/xls/spoolfile.h"
 
-#include "exporterror.h"
+#include "platform/xls/exporterror.h"
 
 #include <QDir>
 

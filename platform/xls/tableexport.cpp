@@ -1,8 +1,8 @@
-#include "tableexport.h"
+#include "platform/xls/tableexport.h"
 
-#include "exporterror.h"
-#include "numberformat.h"
-#include "xlswriter.h"
+#include "platform/xls/exporterror.h"
+#include "platform/xls/numberformat.h"
+#include "platform/xls/xlswriter.h"
 
 #include <QDate>
 #include <QDateTime>

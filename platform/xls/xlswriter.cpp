@@ -1,10 +1,10 @@
-#include "xlswriter.h"
+#include "platform/xls/xlswriter.h"
 
-#include "biffbuffer.h"
-#include "exporterror.h"
-#include "numberformat.h"
-#include "sharedstrings.h"
-#include "spoolfile.h"
+#include "platform/xls/biffbuffer.h"
+#include "platform/xls/exporterror.h"
+#include "platform/xls/numberformat.h"
+#include "platform/xls/sharedstrings.h"
+#include "platform/xls/spoolfile.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "adminfixture.h"
+#include "tests/admin/adminfixture.h"
 
-#include "screens.h"
+#include "platform/ui/screens.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datamoduletest.h"
-#include "messages.h"
+#include "platform/ui/messages.h"
+#include "tests/support/datamoduletest.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // Re-stamping: every header of a period gets 111 as the user who last changed it.
-#include "adminfixture.h"
+#include "tests/admin/adminfixture.h"
 
-#include "dataeditors.h"
-#include "screens.h"
-#include "tfrmayar.h"
-#include "tfrmsabit.h"
+#include "admin/tfrmayar.h"
+#include "admin/tfrmsabit.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/screens.h"
 
 #include <QDate>
 #include <QDialog>

@@ -1,9 +1,9 @@
 // The users screen: the grid over TblUser, storing and deleting without a commit.
-#include "adminfixture.h"
+#include "tests/admin/adminfixture.h"
 
-#include "datagrid.h"
-#include "datasetmodel.h"
-#include "tfrmkullanicilar.h"
+#include "admin/tfrmkullanicilar.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/datasetmodel.h"
 
 namespace hal::test {
 namespace {

@@ -1,9 +1,9 @@
 // The constants screen: the SABIT row through tblsabit and the stamp text in kase.ini.
-#include "adminfixture.h"
+#include "tests/admin/adminfixture.h"
 
-#include "dataeditors.h"
-#include "tfrmsabit.h"
-#include "win1254.h"
+#include "admin/tfrmsabit.h"
+#include "platform/db/win1254.h"
+#include "platform/ui/dataeditors.h"
 
 #include <QApplication>
 #include <QFile>

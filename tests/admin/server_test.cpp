@@ -1,10 +1,10 @@
 // The database location screen: datayol.cfg, the main window's data path box, the address.
-#include "adminfixture.h"
+#include "tests/admin/adminfixture.h"
 
-#include "dataeditors.h"
-#include "screens.h"
-#include "tfrmserver.h"
-#include "win1254.h"
+#include "admin/tfrmserver.h"
+#include "platform/db/win1254.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/screens.h"
 
 #include <QDialog>
 #include <QDir>

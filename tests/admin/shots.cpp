@@ -1,15 +1,15 @@
 // Pictures of the administration screens with sample data, in build/shots/.
-#include "adminfixture.h"
-#include "dataeditors.h"
-#include "datagrid.h"
-#include "screens.h"
-#include "style.h"
-#include "tfrmayar.h"
-#include "tfrmkullanicilar.h"
-#include "tfrmsabit.h"
-#include "tfrmserver.h"
-#include "tfrmyedekleme.h"
-#include "win1254.h"
+#include "admin/tfrmayar.h"
+#include "admin/tfrmkullanicilar.h"
+#include "admin/tfrmsabit.h"
+#include "admin/tfrmserver.h"
+#include "admin/tfrmyedekleme.h"
+#include "platform/db/win1254.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/style.h"
+#include "tests/admin/adminfixture.h"
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>

@@ -1,13 +1,13 @@
 // The backup screen: disconnect on show, a real backup through the services
 // interface, the log, the failures, and the target path kept in "yedek_ayar".
-#include "adminfixture.h"
+#include "tests/admin/adminfixture.h"
 
-#include "createdatabase.h"
+#include "core/schema/createdatabase.h"
 
-#include "dataeditors.h"
-#include "screens.h"
-#include "tfrmyedekleme.h"
-#include "toolbar.h"
+#include "admin/tfrmyedekleme.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/toolbar.h"
 
 #include <QDialog>
 #include <QDir>

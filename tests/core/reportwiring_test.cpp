@@ -1,8 +1,9 @@
 // The data module's report component over the real datasets.
-#include "guiapp.h"
-#include "memoryreportdata.h"
-#include "tdmodul.h"
-#include "tempdatabase.h"
+#include "core/reportvariables.h"
+#include "core/tdmodul.h"
+#include "platform/report/memoryreportdata.h"
+#include "tests/support/guiapp.h"
+#include "tests/support/tempdatabase.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -29,7 +30,9 @@ TEST(ReportWiring, DataModuleDatasetsAndVariablesReachTheTemplate) {
     m.IBSQL1->execute();
     m.QryIsgal->setSelectSql({QStringLiteral("select komno, komadi, m2 from kmsy")});
     m.QryIsgal->open();
-    m.setReportVariable(QStringLiteral("kase"), [] { return QStringLiteral("HAL MÜDÜRLÜĞÜ"); });
+    QObject stampScreen;
+    reportVariables().add(QStringLiteral("kase"), &stampScreen,
+                          [] { return QVariant(QStringLiteral("HAL MÜDÜRLÜĞÜ")); });
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("t.frf"));

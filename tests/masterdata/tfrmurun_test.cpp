@@ -1,13 +1,13 @@
 // The products register on a real database, driven through its widgets and handlers.
-#include "dataeditors.h"
-#include "datamoduletest.h"
-#include "datasetmodel.h"
-#include "guiapp.h"
-#include "messages.h"
-#include "readback.h"
-#include "savedialog.h"
-#include "tfrmurun.h"
-#include "toolbar.h"
+#include "masterdata/tfrmurun.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/datasetmodel.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/savedialog.h"
+#include "platform/ui/toolbar.h"
+#include "tests/platform/xls/readback.h"
+#include "tests/support/datamoduletest.h"
+#include "tests/support/guiapp.h"
 
 #include <QApplication>
 #include <QComboBox>

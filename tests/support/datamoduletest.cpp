@@ -1,7 +1,7 @@
-#include "datamoduletest.h"
+#include "tests/support/datamoduletest.h"
 
-#include "guiapp.h"
-#include "statement.h"
+#include "platform/db/statement.h"
+#include "tests/support/guiapp.h"
 
 namespace hal::test {
 
@@ -12,7 +12,9 @@ void DataModuleTest::SetUp() {
     dm->Database->connect();
 }
 
-void DataModuleTest::TearDown() { dm.reset(); }
+void DataModuleTest::TearDown() {
+    dm.reset();
+}
 
 QVariant DataModuleTest::pending(const QString &sql, const QVariantList &params) {
     db::Statement st(dm->Database, dm->trans);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tdmodul.h"
-#include "tempdatabase.h"
+#include "core/tdmodul.h"
+#include "tests/support/tempdatabase.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>

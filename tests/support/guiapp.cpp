@@ -1,6 +1,6 @@
-#include "guiapp.h"
+#include "tests/support/guiapp.h"
 
-#include "application.h"
+#include "platform/ui/application.h"
 
 namespace hal::test {
 

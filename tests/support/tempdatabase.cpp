@@ -1,6 +1,6 @@
-#include "tempdatabase.h"
+#include "tests/support/tempdatabase.h"
 
-#include "createdatabase.h"
+#include "core/schema/createdatabase.h"
 
 #include <stdexcept>
 
@@ -20,7 +20,8 @@ TempDatabase::TempDatabase() {
 
 TempDatabase::~TempDatabase() {
     try {
-        db::Connection::dropDatabase(location_, QStringLiteral("SYSDBA"), QStringLiteral("plumtrove"));
+        db::Connection::dropDatabase(location_, QStringLiteral("SYSDBA"),
+                                     QStringLiteral("plumtrove"));
     } catch (...) {
         // A connection still open keeps the file; the folder goes anyway.
     }

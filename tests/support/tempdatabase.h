@@ -1,8 +1,8 @@
 #pragma once
 
-#include "connection.h"
-#include "statement.h"
-#include "transaction.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 
 #include <QTemporaryDir>
 #include <QVariant>

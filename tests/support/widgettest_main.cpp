@@ -1,6 +1,6 @@
 // The program's own QApplication, so the general error box is in place as in the program.
-#include "application.h"
-#include "style.h"
+#include "platform/ui/application.h"
+#include "platform/ui/style.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,67 @@
+#include "admin/tfrmkullanicilar.h"
+#include "admin/tfrmsabit.h"
+#include "app/tfrmanamenu.h"
+#include "core/schema/createdatabase.h"
+#include "core/tdmodul.h"
+#include "masterdata/tfrmurun.h"
+#include "platform/ui/application.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/style.h"
+
+#include <QScreen>
+#include <QTextStream>
+#include <memory>
+
+using namespace hal;
+
+namespace {
+
+// "halfatura --create-database LOCATION": a new database from the schema, for set-up.
+int createDatabaseCommand(const QStringList &args) {
+    QTextStream err(stderr);
+    const auto i = args.indexOf(QStringLiteral("--create-database"));
+    if (i + 1 >= args.size()) {
+        err << "Kullanım: halfatura --create-database KONUM\n";
+        return 2;
+    }
+    try {
+        createDatabase(args.at(i + 1));
+    } catch (const std::exception &e) {
+        err << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--create-database") {
+            QCoreApplication app(argc, argv);
+            return createDatabaseCommand(app.arguments());
+        }
+    }
+
+    ui::Application app(argc, argv);
+    ui::installTurkish(app);
+    ui::applyStyle(app);
+
+    // The order matters: the main window, the data module, then the long-lived screens.
+    auto mainWindow = std::make_unique<TFrmAnamenu>();
+    auto dataModule = std::make_unique<Tdmodul>();
+    // Long-lived screens, hidden, in their order; the main window owns them. The
+    // constants screen reads kase.ini as it is made.
+    ui::makeLongLived(new Tfrmurun, mainWindow.get());
+    ui::makeLongLived(new Tfrmsabit, mainWindow.get());
+    ui::makeLongLived(new Tfrmkullanicilar, mainWindow.get());
+
+    // The screen's size also for the normal state, and where no window manager maximises.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        mainWindow->setGeometry(screen->availableGeometry());
+    mainWindow->showMaximized();
+    const int rc = app.exec();
+    mainWindow.reset();
+    dataModule.reset();
+    return rc;
+}

@@ -1,0 +1,220 @@
+// The main window: login, rights, the files it reads and writes, the menu's guards.
+#include "app/tfrmanamenu.h"
+#include "core/tdmodul.h"
+#include "platform/db/win1254.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/messages.h"
+#include "tests/support/guiapp.h"
+#include "tests/support/tempdatabase.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace hal;
+using hal::ui::MessageIcon;
+using hal::ui::MessageScript;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ensureApplication();
+        previous = QDir::currentPath();
+        QDir::setCurrent(work.path());
+        writeFile(QStringLiteral("datayol.cfg"),
+                  db::toWin1254(tdb.location()) + "\r\nikinci satır\r\n");
+        test::Session s(tdb.location());
+        s.exec(QStringLiteral("insert into sabit (rusum) values (0.01)"));
+        s.tr->commit();
+        dm = std::make_unique<Tdmodul>();
+        win = std::make_unique<TFrmAnamenu>();
+    }
+    void TearDown() override {
+        win.reset();
+        dm.reset();
+        QDir::setCurrent(previous);
+    }
+    static void writeFile(const QString &name, const QByteArray &bytes) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void show() {
+        win->show();
+        QCoreApplication::processEvents();
+    }
+    void addUser(const QString &name, const QString &password, const QVariant &right) {
+        test::Session s(tdb.location());
+        s.exec(
+            QStringLiteral("insert into kullanici (kuladi, kulsifresi, yetki) values (:a, :b, :c)"),
+            {name, password, right});
+        s.tr->commit();
+    }
+    void login(const QString &name, const QString &password) {
+        // Typed as the keyboard would (QTest types ASCII only).
+        win->cxTextEdit1->lineEdit()->insert(name);
+        win->cxTextEdit2->lineEdit()->insert(password);
+        QTest::mouseClick(win->cxButton1, Qt::LeftButton);
+    }
+
+    test::TempDatabase tdb;
+    QTemporaryDir work;
+    QString previous;
+    std::unique_ptr<Tdmodul> dm;
+    std::unique_ptr<TFrmAnamenu> win;
+};
+
+TEST_F(MainWindowTest, RightDecidesTheUserMenuAlsoOnReLogin) {
+    addUser(QStringLiteral("veli"), QStringLiteral("v1"), QStringLiteral("V"));
+    addUser(QStringLiteral("vildan"), QStringLiteral("v2"), QStringLiteral("v"));
+    addUser(QStringLiteral("yeter"), QStringLiteral("y1"), QStringLiteral("Y"));
+    addUser(QStringLiteral("bos"), QStringLiteral("b1"), QVariant());
+    addUser(QStringLiteral("xan"), QStringLiteral("x1"), QStringLiteral("X"));
+    MessageScript script;
+    show();
+    EXPECT_TRUE(win->Panel1->isVisible());
+    EXPECT_FALSE(win->menuBar()->isVisible());
+    EXPECT_EQ(win->cxTextEdit3->text(), tdb.location()); // only the first line counts
+    const struct {
+        const char *name, *password;
+        bool userMenu;
+    } cases[] = {{"yeter", "y1", true},   {"veli", "v1", false}, {"yeter", "y1", true},
+                 {"vildan", "v2", false}, {"bos", "b1", true},   {"xan", "x1", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        win->dxBarYeniKullanici->trigger(); // re-login
+        EXPECT_TRUE(win->Panel1->isVisible());
+        login(QString::fromUtf8(c.name), QString::fromUtf8(c.password));
+        EXPECT_FALSE(win->Panel1->isVisible());
+        EXPECT_TRUE(win->menuBar()->isVisible());
+        EXPECT_EQ(win->dxBarKullaniciTanimlari->isVisible(), c.userMenu);
+        EXPECT_EQ(win->StatusPanel0->text(),
+                  QStringLiteral(" Aktif Kullanıcı : ") + QString::fromUtf8(c.name));
+        EXPECT_TRUE(win->cxTextEdit1->text().isEmpty());
+        EXPECT_TRUE(win->cxTextEdit2->text().isEmpty());
+    }
+    EXPECT_EQ(script.count(), 0);
+    EXPECT_TRUE(dm->TblMustahsil->active());
+    EXPECT_TRUE(dm->TblTuccar->active());
+    EXPECT_TRUE(dm->tblsabit->active());
+}
+
+TEST_F(MainWindowTest, WrongCaseIsRefusedAndTheNameBoxGetsTheFocus) {
+    addUser(QStringLiteral("Ali"), QStringLiteral("Şifre"), QStringLiteral("Y"));
+    MessageScript script;
+    show();
+    login(QStringLiteral("ali"), QStringLiteral("Şifre"));
+    ASSERT_EQ(script.count(), 1);
+    EXPECT_EQ(script.last().text, QStringLiteral("Hatalı Kullanıcı Adı/Şifresi"));
+    EXPECT_EQ(script.last().icon, MessageIcon::Warning);
+    EXPECT_TRUE(script.last().caption.isEmpty());
+    EXPECT_EQ(win->focusWidget(), win->cxTextEdit1->lineEdit());
+    EXPECT_TRUE(win->Panel1->isVisible());
+    EXPECT_EQ(win->cxTextEdit1->text(), QStringLiteral("ali")); // the boxes keep what was typed
+    win->cxTextEdit1->clear();
+    win->cxTextEdit2->clear();
+    login(QStringLiteral("Ali"), QStringLiteral("şifre"));
+    EXPECT_EQ(script.count(), 2);
+    win->cxTextEdit1->clear();
+    win->cxTextEdit2->clear();
+    login(QStringLiteral("Ali"), QStringLiteral("Şifre"));
+    EXPECT_EQ(script.count(), 2);
+    EXPECT_FALSE(win->Panel1->isVisible());
+}
+
+TEST_F(MainWindowTest, AGoodLoginWritesServerIniAndStampsLinesWithTheUser) {
+    addUser(QStringLiteral("ayşe"), QStringLiteral("1"), QStringLiteral("Y"));
+    MessageScript script;
+    show();
+    login(QStringLiteral("ayşe"), QStringLiteral("1"));
+    QFile ini(QStringLiteral("server.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), db::toWin1254(tdb.location()) + "\r\n");
+    // The line trigger takes the logged-in user from the session.
+    dm->IBSQL1->setSql(
+        QStringLiteral("insert into fatura (faturano, ustsira, sira) values ('X', 1, 1)"));
+    dm->IBSQL1->execute();
+    dm->IBSQL1->setSql(QStringLiteral("select kullanici from fatura"));
+    dm->IBSQL1->execute();
+    ASSERT_TRUE(dm->IBSQL1->fetch());
+    EXPECT_EQ(dm->IBSQL1->value(0).toInt(),
+              dm->QryUser->field(QStringLiteral("KULKODU")).asInteger());
+    EXPECT_EQ(dm->QryUser->field(QStringLiteral("KULADI")).asString(), QStringLiteral("ayşe"));
+}
+
+TEST_F(MainWindowTest, AFailedConnectionShowsTheClientsMessageAndKeepsThePanel) {
+    writeFile(QStringLiteral("datayol.cfg"), "yok/boyle/HAL.FDB\r\n");
+    MessageScript script;
+    show();
+    login(QStringLiteral("1"), QStringLiteral("1"));
+    ASSERT_EQ(script.count(), 1);
+    EXPECT_EQ(script.last().icon, MessageIcon::Error);
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("HAL.FDB")))
+        << script.last().text.toStdString();
+    EXPECT_TRUE(win->Panel1->isVisible());
+    EXPECT_FALSE(win->menuBar()->isVisible());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("server.ini")));
+}
+
+TEST_F(MainWindowTest, MissingDataPathFileIsReportedAnEmptyOneIsNot) {
+    QFile::remove(QStringLiteral("datayol.cfg"));
+    {
+        MessageScript script;
+        show();
+        ASSERT_EQ(script.count(), 1);
+        EXPECT_TRUE(script.last().text.startsWith(QStringLiteral("Cannot open file \"")));
+        EXPECT_TRUE(script.last().text.contains(QStringLiteral("datayol.cfg")));
+        EXPECT_TRUE(win->cxTextEdit3->text().isEmpty());
+        EXPECT_TRUE(win->Panel1->isVisible());
+    }
+    writeFile(QStringLiteral("datayol.cfg"), "");
+    win = std::make_unique<TFrmAnamenu>();
+    MessageScript script;
+    show();
+    EXPECT_EQ(script.count(), 0);
+    EXPECT_TRUE(win->cxTextEdit3->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, InvoiceKeysActOnlyForALoggedInUserAndMenuListsForgetThePickTarget) {
+    MessageScript script;
+    show();
+    win->dxBarFaturaGirisi->trigger();
+    win->dxBarFaturaListesi->trigger();
+    EXPECT_EQ(script.count(), 0);
+    login(QStringLiteral("1"), QStringLiteral("1"));
+    win->PickTarget = QStringLiteral("faturagir");
+    win->dxBarKomisyoncuListesi->trigger();
+    EXPECT_TRUE(win->PickTarget.isEmpty());
+}
+
+TEST_F(MainWindowTest, DesignItemsOpenTheDesignerOnTheirTemplateOrTheOneBefore) {
+    QDir().mkpath(QStringLiteral("taslak"));
+    QFile::copy(QStringLiteral(HAL_SOURCE_DIR "/taslak/istatistik.frf"),
+                QStringLiteral("taslak/istatistik.frf"));
+    MessageScript script;
+    show();
+    login(QStringLiteral("1"), QStringLiteral("1"));
+    QStringList opened;
+    dm->frReport1->setDialogRunner([&](QDialog &d) { opened << d.metaObject()->className(); });
+    win->dxBarIstatistikTasarim->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), QStringLiteral("hal::ReportDesigner"));
+    EXPECT_TRUE(dm->frReport1->fileName().endsWith(QStringLiteral("istatistik.frf")));
+    // No such file here: the designer opens on what the component held.
+    win->dxBarRusumTasarim->trigger();
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_TRUE(dm->frReport1->fileName().endsWith(QStringLiteral("istatistik.frf")));
+    EXPECT_EQ(script.count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+// The database derives line amounts, invoice totals and fees; the program only reads them.
+#include "platform/db/dberror.h"
+#include "tests/support/tempdatabase.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+
+using hal::test::Session;
+using hal::test::TempDatabase;
+
+namespace {
+
+struct Rates {
+    QVariant rusum, stopaj, komisyon, mfs, kdv;
+};
+
+class Derivation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s = std::make_unique<Session>(tdb.location());
+        s->exec(QStringLiteral(
+            "insert into sbzmyv (kodu, smadi, turu) values (5, 'DOMATES', 'Sebze')"));
+        s->exec(QStringLiteral(
+            "insert into sbzmyv (kodu, smadi, turu) values (0, 'ÇEŞİTLİ', 'Meyve')"));
+        s->exec(QStringLiteral(
+            "select rdb$set_context('USER_SESSION', 'KULKODU', 7) from rdb$database"));
+    }
+    void setRates(const Rates &r) {
+        s->exec(QStringLiteral("delete from sabit"));
+        s->exec(QStringLiteral("insert into sabit (rusum, stopaj, komisyon, mfs, kdv) values "
+                               "(:a, :b, :c, :d, :e)"),
+                {r.rusum, r.stopaj, r.komisyon, r.mfs, r.kdv});
+    }
+    void header(const QString &no, int sira, const QDate &date, int agent) {
+        s->exec(QStringLiteral("insert into alttoplam (faturano, sira, faturatarihi, komkodu, "
+                               "alicikodu, toplam, rusum) values (:n, :s, :d, :k, 1, 999, 999)"),
+                {no, sira, date, agent});
+    }
+    void line(const QString &no, int ust, int sira, const QDate &date, int agent, QVariant safi,
+              QVariant fiyat, QVariant product = 5) {
+        s->exec(
+            QStringLiteral("insert into fatura (faturano, ustsira, sira, komisyoncukodu, tarih, "
+                           "parcano, safi, fiyat) values (:n, :u, :s, :k, :t, :p, :safi, :f)"),
+            {no, ust, sira, agent, date, product, safi, fiyat});
+    }
+    hal::db::Row headerRow(int sira) {
+        const auto rows = s->rows(QStringLiteral("select toplam, rusum, stopaj, komisyon, msf, kdv "
+                                                 "from alttoplam where sira = :s"),
+                                  {sira});
+        return rows.empty() ? hal::db::Row{} : rows.front();
+    }
+    TempDatabase tdb;
+    std::unique_ptr<Session> s;
+    const QDate day{2009, 2, 1};
+};
+
+double r2(double x) {
+    return std::round(x * 100.0) / 100.0;
+}
+
+TEST_F(Derivation, TotalsAndFeesFollowTheLinesWhateverChanges) {
+    struct Case {
+        const char *name;
+        Rates rates;
+        std::function<void(Session &)> change;
+        double toplam;
+    };
+    const Rates standard{0.01, 0.02, 0.08, 0.002, 0.18};
+    const std::vector<Case> cases = {
+        {"two lines", standard, [](Session &) {}, 18.34},
+        {"quantity changed", standard,
+         [](Session &t) { t.exec(QStringLiteral("update fatura set safi = 20 where sira = 1")); },
+         30.68},
+        {"price changed", standard,
+         [](Session &t) { t.exec(QStringLiteral("update fatura set fiyat = 2.5 where sira = 2")); },
+         19.84},
+        {"line deleted", standard,
+         [](Session &t) { t.exec(QStringLiteral("delete from fatura where sira = 1")); }, 6.0},
+        {"empty quantity", standard,
+         [](Session &t) { t.exec(QStringLiteral("update fatura set safi = null where sira = 1")); },
+         6.0},
+        {"agent changed, stale totals written back", standard,
+         [](Session &t) {
+             t.exec(QStringLiteral("update alttoplam set komkodu = 9, toplam = 1, rusum = 1, "
+                                   "kdv = 1 where sira = 1"));
+         },
+         18.34},
+        {"merchant changed, stale totals written back", standard,
+         [](Session &t) {
+             t.exec(QStringLiteral("update alttoplam set alicikodu = 4, toplam = 0, stopaj = 5 "
+                                   "where sira = 1"));
+         },
+         18.34},
+        {"number changed", standard,
+         [](Session &t) {
+             t.exec(QStringLiteral(
+                 "update alttoplam set faturano = 'B-2', toplam = 3 where sira = 1"));
+         },
+         18.34},
+        {"date changed", standard,
+         [](Session &t) {
+             t.exec(QStringLiteral("update alttoplam set faturatarihi = '05.03.2009', msf = 7 "
+                                   "where sira = 1"));
+         },
+         18.34},
+        {"empty rates", Rates{}, [](Session &) {}, 18.34},
+        {"no lines", standard, [](Session &t) { t.exec(QStringLiteral("delete from fatura")); },
+         0.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        s->exec(QStringLiteral("delete from alttoplam"));
+        setRates(c.rates);
+        header(QStringLiteral("A-1"), 1, day, 5);
+        line(QStringLiteral("A-1"), 1, 1, day, 5, 10, 1.234);
+        line(QStringLiteral("A-1"), 1, 2, day, 5, 3, 2.0);
+        c.change(*s);
+        const auto h = headerRow(1);
+        ASSERT_EQ(h.size(), 6u);
+        EXPECT_DOUBLE_EQ(h[0].toDouble(), c.toplam);
+        const double komisyon = r2(c.toplam * c.rates.komisyon.toDouble());
+        EXPECT_DOUBLE_EQ(h[1].toDouble(), r2(c.toplam * c.rates.rusum.toDouble()));
+        EXPECT_DOUBLE_EQ(h[2].toDouble(), r2(c.toplam * c.rates.stopaj.toDouble()));
+        EXPECT_DOUBLE_EQ(h[3].toDouble(), komisyon);
+        EXPECT_DOUBLE_EQ(h[4].toDouble(), r2(c.toplam * c.rates.mfs.toDouble()));
+        EXPECT_DOUBLE_EQ(h[5].toDouble(), r2(komisyon * c.rates.kdv.toDouble()));
+        // The lines follow their header's number, date and agent.
+        EXPECT_EQ(s->exec(QStringLiteral("select count(*) from fatura f join alttoplam a on "
+                                         "a.faturano = f.faturano and a.faturatarihi = f.tarih and "
+                                         "a.komkodu = f.komisyoncukodu")),
+                  s->exec(QStringLiteral("select count(*) from fatura")));
+    }
+}
+
+TEST_F(Derivation, LineAndHeaderColumnsTheDatabaseFills) {
+    setRates({0.01, 0, 0, 0, 0});
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    header(QStringLiteral("A-1"), 1, day, 5);
+    line(QStringLiteral("A-1"), 1, 1, day, 5, 10, 1.234);
+    line(QStringLiteral("A-1"), 1, 2, day, 5, QVariant(), 2.0, 0);
+    const auto lines = s->rows(QStringLiteral("select parcaadi, tutar, kullanici, kaygirtar from "
+                                              "fatura order by sira"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0][0].toString(), QStringLiteral("DOMATES"));
+    EXPECT_DOUBLE_EQ(lines[0][1].toDouble(), 12.34);
+    EXPECT_EQ(lines[0][2].toInt(), 7);
+    EXPECT_GE(lines[0][3].toDateTime(), before);
+    EXPECT_EQ(lines[1][0].toString(), QStringLiteral("ÇEŞİTLİ"));
+    EXPECT_TRUE(lines[1][1].isNull()); // no quantity: no amount
+    // A later change of the line keeps who entered it and when.
+    s->exec(
+        QStringLiteral("select rdb$set_context('USER_SESSION', 'KULKODU', 8) from rdb$database"));
+    s->exec(QStringLiteral("update fatura set safi = 2 where sira = 1"));
+    EXPECT_EQ(s->exec(QStringLiteral("select kullanici from fatura where sira = 1")).toInt(), 7);
+
+    auto stamps = [&] {
+        return s->rows(QStringLiteral("select tarih, guncellemetarihi from alttoplam")).front();
+    };
+    const auto inserted = stamps();
+    EXPECT_GE(inserted[0].toDateTime(), before);
+    EXPECT_TRUE(inserted[1].isNull());
+    // The first save stamps the recording user: not yet a correction.
+    s->exec(QStringLiteral("update alttoplam set kaydedenkullanici = 7, tarih = null"));
+    EXPECT_TRUE(stamps()[1].isNull());
+    EXPECT_EQ(stamps()[0], inserted[0]);
+    // A line stored under a saved invoice recounts it without marking a correction.
+    line(QStringLiteral("A-1"), 1, 3, day, 5, 1, 1.0);
+    EXPECT_TRUE(stamps()[1].isNull());
+    // A later update of the saved header is a correction.
+    s->exec(QStringLiteral("update alttoplam set degistirenkullanici = 8"));
+    EXPECT_GE(stamps()[1].toDateTime(), before);
+}
+
+TEST_F(Derivation, DeletingAHeaderRemovesItsOwnLinesAndTwinHeadersShareLines) {
+    setRates({0.01, 0, 0, 0, 0});
+    header(QStringLiteral("A-1"), 1, day, 5);
+    header(QStringLiteral("A-1"), 2, day, 5); // the same number, date and agent
+    header(QStringLiteral("A-1"), 3, day.addDays(1), 5);
+    line(QStringLiteral("A-1"), 1, 1, day, 5, 10, 1.0);
+    line(QStringLiteral("A-1"), 2, 2, day, 5, 5, 1.0);
+    line(QStringLiteral("A-1"), 3, 3, day.addDays(1), 5, 1, 1.0);
+    const auto totals = s->rows(QStringLiteral("select sira, toplam from alttoplam order by sira"));
+    EXPECT_DOUBLE_EQ(totals[0][1].toDouble(), 15.0);
+    EXPECT_DOUBLE_EQ(totals[1][1].toDouble(), 15.0);
+    EXPECT_DOUBLE_EQ(totals[2][1].toDouble(), 1.0);
+
+    s->exec(QStringLiteral("delete from alttoplam where sira = 1"));
+    const auto left = s->rows(QStringLiteral("select ustsira from fatura order by sira"));
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0][0].toInt(), 2);
+    EXPECT_EQ(left[1][0].toInt(), 3);
+    // The twin lost the lines that were the deleted header's own.
+    EXPECT_DOUBLE_EQ(
+        s->exec(QStringLiteral("select toplam from alttoplam where sira = 2")).toDouble(), 5.0);
+}
+
+TEST_F(Derivation, ViewsShowLinesWithTheirHeaderAndParties) {
+    setRates({0.01, 0, 0, 0, 0});
+    s->exec(QStringLiteral(
+        "insert into kmsy (komno, komadi, sicilno) values (5, 'AHMET KOMİSYON', '77')"));
+    s->exec(QStringLiteral("insert into tuccar (id, unvani, vergidairesi, vergino) values "
+                           "(1, 'ŞEN GIDA', 'BORNOVA', '123')"));
+    s->exec(QStringLiteral(
+        "insert into mustahsil (id, unvani, tckimlikno) values (4, 'ÖMER ÇİFTÇİ', '111')"));
+    header(QStringLiteral("A-1"), 1, day, 5);
+    line(QStringLiteral("A-1"), 1, 1, day, 5, 10, 1.5);
+    s->exec(QStringLiteral("update fatura set mustahsilkodu = 4"));
+    const auto g =
+        s->rows(QStringLiteral("select komadi, unvani, unvani1, smadi, tutar, vdaire, vno, "
+                               "tuccarkodu, toplam from vw_genel"));
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_EQ(g[0][0].toString(), QStringLiteral("AHMET KOMİSYON"));
+    EXPECT_EQ(g[0][1].toString(), QStringLiteral("ŞEN GIDA"));
+    EXPECT_EQ(g[0][2].toString(), QStringLiteral("ÖMER ÇİFTÇİ"));
+    EXPECT_EQ(g[0][3].toString(), QStringLiteral("DOMATES"));
+    EXPECT_DOUBLE_EQ(g[0][4].toDouble(), 15.0);
+    EXPECT_EQ(g[0][5].toString(), QStringLiteral("BORNOVA"));
+    EXPECT_EQ(g[0][6].toString(), QStringLiteral("123"));
+    EXPECT_EQ(g[0][7].toInt(), 1);
+    const auto r = s->rows(QStringLiteral("select sicilno, komadi, toplam, rusum from vw_rusum"));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][0].toString(), QStringLiteral("77"));
+    EXPECT_DOUBLE_EQ(r[0][3].toDouble(), 0.15);
+    const auto st =
+        s->rows(QStringLiteral("select kodu, smadi, turu, safi, tutar from vw_istatistik"));
+    ASSERT_EQ(st.size(), 1u);
+    EXPECT_EQ(st[0][2].toString(), QStringLiteral("Sebze"));
+}
+
+} // namespace

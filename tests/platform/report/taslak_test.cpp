@@ -1,0 +1,133 @@
+#include "platform/report/memoryreportdata.h"
+#include "platform/report/reportcomponent.h"
+#include "tests/platform/report/sampledata.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace hal;
+
+namespace {
+
+const QString kTaslak = QStringLiteral(HAL_SOURCE_DIR "/taslak");
+
+bool containsName(const QStringList &names, const QString &name) {
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+class TaslakTest : public ::testing::Test {
+protected:
+    void SetUp() override { ensureApplication(); }
+
+    // Loads one template with its datasets holding rowCount sample rows.
+    void load(const TemplateCase &c, int rowCount) {
+        data.clear();
+        report = std::make_unique<ReportComponent>();
+        for (auto it = c.columns.begin(); it != c.columns.end(); ++it) {
+            auto &d = data[it.key()];
+            fillSample(d, it.key(), it.value(), rowCount);
+            report->setDataSet(it.key(), &d);
+        }
+        // The movement screen's period is tar2..tar3, the market fee screen's tar3..tar4.
+        const QStringList startVariables =
+            c.file.startsWith("madde") ? QStringList{"tar2"} : QStringList{"tar1", "tar3", "tar1u"};
+        QObject::connect(report.get(), &ReportComponent::getValue,
+                         [c, startVariables](const QString &name, QVariant &value) {
+                             if (name == "kase" && c.variables.contains(name))
+                                 value = QString("T.C.\nANTALYA BÜYÜKŞEHİR BELEDİYESİ\n"
+                                                 "Toptancı Hal Müdürlüğü");
+                             else if (name == "kod" && c.variables.contains(name))
+                                 value = QString("12");
+                             else if (c.variables.contains(name))
+                                 value =
+                                     startVariables.contains(name) ? "02.02.2009" : "28.02.2009";
+                         });
+        ASSERT_TRUE(report->loadFromFile(kTaslak + "/" + c.file)) << c.file.toStdString();
+    }
+
+    std::map<QString, MemoryReportData> data;
+    std::unique_ptr<ReportComponent> report;
+};
+
+TEST_F(TaslakTest, EveryTemplateReadsOnlyTheColumnsAndVariablesItsScreenSupplies) {
+    const auto cases = templateCases();
+    QStringList files = QDir(kTaslak).entryList({"*.frf"}, QDir::Files);
+    QStringList known;
+    for (const TemplateCase &c : cases)
+        known.append(c.file);
+    files.sort();
+    known.sort();
+    EXPECT_EQ(files, known);
+
+    for (const TemplateCase &c : cases) {
+        load(c, 0);
+        const ReportTemplate &tpl = report->reportTemplate();
+        ASSERT_NE(tpl.master(), nullptr) << c.file.toStdString();
+        EXPECT_TRUE(c.columns.contains(tpl.master()->dataSet)) << c.file.toStdString();
+        for (const FieldRef &f : tpl.fields()) {
+            ASSERT_TRUE(c.columns.contains(f.dataSet))
+                << c.file.toStdString() << ": " << f.dataSet.toStdString();
+            EXPECT_TRUE(containsName(c.columns.value(f.dataSet), f.field))
+                << c.file.toStdString() << ": " << f.field.toStdString();
+        }
+        const QStringList variables = tpl.variables();
+        EXPECT_TRUE(variables.contains("kase")) << c.file.toStdString();
+        for (const QString &v : variables)
+            EXPECT_TRUE(c.variables.contains(v)) << c.file.toStdString() << ": " << v.toStdString();
+        for (const QString &v : c.variables)
+            EXPECT_TRUE(variables.contains(v))
+                << c.file.toStdString() << " does not print " << v.toStdString();
+    }
+}
+
+TEST_F(TaslakTest, EveryTemplatePreparesEmptyAndFilledAndWritesAPdf) {
+    const QString out = QStringLiteral(HAL_BINARY_DIR "/taslak-pdf");
+    QDir().mkpath(out);
+    for (const TemplateCase &c : templateCases()) {
+        load(c, 0);
+        report->prepare();
+        ASSERT_EQ(report->preparedReport().pageCount(), 1) << c.file.toStdString();
+        EXPECT_TRUE(report->preparedReport().texts().contains("Sayfa 1 / 1"))
+            << c.file.toStdString();
+
+        load(c, 130);
+        report->prepare();
+        const PreparedReport &prepared = report->preparedReport();
+        const int pages = prepared.pageCount();
+        EXPECT_GE(pages, 3) << c.file.toStdString();
+        const QString all = prepared.texts().join('\n');
+        EXPECT_TRUE(all.contains(QString("Sayfa %1 / %1").arg(pages))) << c.file.toStdString();
+        EXPECT_TRUE(all.contains("Toptancı Hal Müdürlüğü")) << c.file.toStdString();
+        EXPECT_FALSE(all.contains('[')) << c.file.toStdString();
+        // Nothing of the body runs into the page footer or off the paper.
+        for (int p = 0; p < pages; ++p) {
+            const PreparedPage &page = prepared.pages[size_t(p)];
+            const double footer = page.sizeMm.height() - 12 - 8;
+            for (const PageItem &item : page.items) {
+                const QRectF r = item.kind == PageItem::Kind::Line
+                                     ? QRectF(item.line.p1(), item.line.p2()).normalized()
+                                     : item.rect;
+                if (r.top() < footer) {
+                    EXPECT_LE(r.bottom(), footer + 0.01)
+                        << c.file.toStdString() << " page " << p + 1 << ": "
+                        << item.text.toStdString();
+                }
+                EXPECT_LE(r.right(), page.sizeMm.width() - 12 + 0.01) << c.file.toStdString();
+            }
+        }
+
+        const QString pdf = out + "/" + QString(c.file).replace(".frf", ".pdf");
+        QString error;
+        ASSERT_TRUE(report->exportPdf(pdf, &error)) << error.toStdString();
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.startsWith("%PDF"));
+        EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), pages)
+            << c.file.toStdString();
+    }
+}
+
+} // namespace

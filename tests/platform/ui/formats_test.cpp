@@ -1,0 +1,87 @@
+// Display formats and conversions of typed text, in the Turkish locale.
+#include "platform/ui/displayformat.h"
+#include "platform/ui/textconversion.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using hal::ui::ConversionError;
+using hal::ui::DisplayFormat;
+
+namespace {
+
+struct FormatCase {
+    QVariant value;
+    const char *format;
+    const char *text;
+};
+
+TEST(DisplayFormat, ValuesShowAsTheScreensFormatThem) {
+    const FormatCase cases[] = {
+        {1234.56, ",0.00;-,0.00", "1.234,56"},
+        {-1234.56, ",0.00;-,0.00", "-1.234,56"},
+        {0.0, ",0.00;-,0.00", "0,00"},
+        {0.5, ",0.00;-,0.00", "0,50"},
+        {1234567.891, ",0.00;-,0.00", "1.234.567,89"},
+        {2.675, ",0.00;-,0.00", "2,68"},  // half away from zero, despite binary 2.67499…
+        {-0.004, ",0.00;-,0.00", "0,00"}, // rounds to zero: no minus sign
+        {999.995, ",0.00;-,0.00", "1.000,00"},
+        {1500, ",0;-,0", "1.500"},
+        {-1500.4, ",0;-,0", "-1.500"},
+        {12.5, ",0.000;-,0.000", "12,500"},
+        {1234.0005, ",0.000;-,0.000", "1.234,001"},
+        {1.23456, ",0.0000;-,0.0000", "1,2346"},
+        {-1.234567, ",0.0000;-,0.00000", "-1,23457"}, // the negative section has five decimals
+        {1.234567, ",0.0000;-,0.00000", "1,2346"},
+        {1.5, "0.##", "1,5"},
+        {QVariant(), ",0.00;-,0.00", ""},
+        {12.5, "", "12,5"},
+        {0.1 + 0.2, "", "0,3"},
+        {1234567.0, "", "1234567"},
+        {42, "", "42"},
+        {123456, ",0;-,0", "123.456"},
+        {QString("ELMA"), ",0.00", "ELMA"},
+        {QDate(2009, 2, 1), "", "01.02.2009"},
+        {QDateTime(QDate(2009, 2, 1), QTime(0, 0)), "", "01.02.2009"},
+        {QDateTime(QDate(2009, 2, 1), QTime(14, 5, 9)), "", "01.02.2009 14:05:09"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DisplayFormat::format(c.value, QString::fromUtf8(c.format)),
+                  QString::fromUtf8(c.text))
+            << c.value.toString().toStdString() << " with \"" << c.format << '"';
+}
+
+TEST(Conversion, TypedTextConvertsOrRaisesTheKnownTexts) {
+    EXPECT_EQ(hal::ui::toInteger(QStringLiteral("12")), 12);
+    EXPECT_EQ(hal::ui::toInteger(QStringLiteral(" -7 ")), -7);
+    EXPECT_DOUBLE_EQ(hal::ui::toFloat(QStringLiteral("12,5")), 12.5);
+    EXPECT_DOUBLE_EQ(hal::ui::toFloat(QStringLiteral("12.5")), 12.5);
+    EXPECT_DOUBLE_EQ(hal::ui::toFloat(QStringLiteral("1.234,5")), 1234.5);
+
+    const struct {
+        const char *text;
+        bool integer;
+        const char *message;
+    } bad[] = {
+        {"12a", true, "'12a' is not a valid integer value"},
+        {"", true, "'' is not a valid integer value"},
+        {"1,5", true, "'1,5' is not a valid integer value"},
+        {"99999999999", true, "'99999999999' is not a valid integer value"},
+        {"abc", false, "'abc' is not a valid floating point value"},
+        {"1,2,3", false, "'1,2,3' is not a valid floating point value"},
+        {"1,234.5", false, "'1,234.5' is not a valid floating point value"},
+    };
+    for (const auto &b : bad) {
+        try {
+            if (b.integer)
+                hal::ui::toInteger(QString::fromUtf8(b.text));
+            else
+                hal::ui::toFloat(QString::fromUtf8(b.text));
+            ADD_FAILURE() << "no error for " << b.text;
+        } catch (const ConversionError &e) {
+            EXPECT_STREQ(e.what(), b.message);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,327 @@
+// Messages, the general error box, toolbars, key preview, per-use and long-lived screens.
+#include "platform/ui/application.h"
+#include "platform/ui/dataeditors.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/screens.h"
+#include "platform/ui/settingsstore.h"
+#include "platform/ui/toolbar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace hal::ui;
+
+namespace {
+
+void showAndActivate(QWidget &w) {
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+TEST(Messages, RecordsTextIconCaptionButtonsAndAnswersQuestions) {
+    MessageScript script;
+    script.reply(true).reply(false);
+    Messages::warning(QStringLiteral("Komisyoncu Bulunamadı!"));
+    Messages::information(QStringLiteral("Bilgiler Kaydedildi"));
+    EXPECT_TRUE(Messages::question(QStringLiteral("Seçili Satır Silinecek Onaylıyor musunuz?")));
+    EXPECT_FALSE(Messages::question(QStringLiteral("Seçili Fatura Silinecek Onaylıyor musunuz?")));
+    EXPECT_FALSE(Messages::question(QStringLiteral("Kayıt Silinsin mi?"))); // nothing queued: No
+    Messages::plain(QStringLiteral("A-17"), QStringLiteral("Bilgi"));
+
+    ASSERT_EQ(script.count(), 6);
+    const auto &r = script.records();
+    EXPECT_EQ(r[0].text, QStringLiteral("Komisyoncu Bulunamadı!"));
+    EXPECT_EQ(r[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(r[0].buttons, MessageButtons::Ok);
+    EXPECT_TRUE(r[0].caption.isEmpty());
+    EXPECT_EQ(r[1].icon, MessageIcon::Information);
+    EXPECT_EQ(r[2].icon, MessageIcon::Warning);
+    EXPECT_EQ(r[2].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(r[2].answeredYes);
+    EXPECT_FALSE(r[3].answeredYes);
+    EXPECT_EQ(r[5].icon, MessageIcon::None);
+    EXPECT_EQ(r[5].caption, QStringLiteral("Bilgi"));
+}
+
+// A control whose handler fails the way screens do: with an exception.
+class FailingButton : public QWidget {
+public:
+    using QWidget::QWidget;
+    int after = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *) override {
+        throw std::runtime_error("'12a' is not a valid integer value");
+        ++after; // never reached: the handler ends at the failing step
+    }
+};
+
+TEST(Application, EscapingExceptionEndsTheHandlerAndShowsTheErrorBox) {
+    ASSERT_NE(dynamic_cast<Application *>(QCoreApplication::instance()), nullptr);
+    MessageScript script;
+    FailingButton w;
+    w.setFocusPolicy(Qt::StrongFocus);
+    showAndActivate(w);
+    w.setFocus();
+    QTest::keyClick(&w, Qt::Key_A);
+    ASSERT_EQ(script.count(), 1);
+    EXPECT_EQ(script.last().text, QStringLiteral("'12a' is not a valid integer value"));
+    EXPECT_EQ(script.last().icon, MessageIcon::Error);
+    EXPECT_EQ(w.after, 0);
+
+    // Turkish text in what() arrives intact, also when reported from code.
+    reportException(std::runtime_error("Tüccar Bulunamadı! ĞÜŞİÖÇ"));
+    EXPECT_EQ(script.last().text, QStringLiteral("Tüccar Bulunamadı! ĞÜŞİÖÇ"));
+}
+
+TEST(Toolbar, KeysFromCaptionsWorkFromAnyControlAndCloseStandsAtTheRightEnd) {
+    QDialog window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *bar = new Toolbar(&window);
+    layout->addWidget(bar);
+    auto *box = new QLineEdit(&window);
+    layout->addWidget(box);
+    int saved = 0;
+    int closed = 0;
+    QAction *save = bar->addCommand(QStringLiteral("KAYDET [F2]"));
+    QAction *close = bar->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
+    QAction *fresh = bar->addCommand(QStringLiteral("YENİ FATURA [F7] "), QKeySequence());
+    QMenu *sub = bar->addSubMenu(QStringLiteral("Tanımlamalar"));
+    sub->addAction(QStringLiteral("Komisyoncu Tanımları"));
+    QObject::connect(save, &QAction::triggered, [&] { ++saved; });
+    QObject::connect(close, &QAction::triggered, [&] { ++closed; });
+    window.resize(700, 200);
+    showAndActivate(window);
+    box->setFocus();
+
+    EXPECT_EQ(save->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(close->shortcut(), QKeySequence(Qt::Key_Escape));
+    EXPECT_TRUE(fresh->shortcut().isEmpty()); // the caption names F7, no key bound
+    EXPECT_EQ(save->toolTip(), QStringLiteral("KAYDET [F2]"));
+    EXPECT_EQ(save->shortcutContext(), Qt::WindowShortcut);
+
+    QTest::keyClick(box, Qt::Key_F2);
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(window.isVisible()); // Esc went to the command, not to the dialog
+
+    // Commands added later still stand left of the close command, which ends the bar.
+    const auto actions = bar->actions();
+    EXPECT_EQ(actions.back(), close);
+    const int closeX = bar->widgetForAction(close)->geometry().x();
+    for (QAction *a : {save, fresh})
+        EXPECT_LT(bar->widgetForAction(a)->geometry().right(), closeX);
+    EXPECT_GT(closeX, bar->width() / 2);
+    auto *menuButton = qobject_cast<QToolButton *>(bar->widgetForAction(sub->menuAction()));
+    ASSERT_NE(menuButton, nullptr);
+    EXPECT_EQ(menuButton->popupMode(), QToolButton::InstantPopup);
+}
+
+TEST(KeyPreview, EnterAndDownMoveOnUpMovesBackGridAndMemoKeepTheirKeys) {
+    QDialog window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *a = new TextEdit(&window);
+    auto *b = new QLineEdit(&window);
+    auto *memo = new QPlainTextEdit(&window);
+    auto *grid = new QTableWidget(3, 2, &window);
+    auto *kind = new ComboEdit(&window);
+    kind->setItems({QStringLiteral("Sebze"), QStringLiteral("Meyve")});
+    kind->setTypingAllowed(false);
+    kind->setValue(QStringLiteral("Sebze"));
+    auto *c = new QLineEdit(&window);
+    auto *ok = new QPushButton(QStringLiteral("&TAMAM"), &window);
+    ok->setDefault(true);
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+    for (QWidget *w : std::initializer_list<QWidget *>{a, b, memo, grid, kind, c, ok})
+        layout->addWidget(w);
+    auto *preview = new KeyPreview(&window);
+    int returns = 0;
+    QObject::connect(b, &QLineEdit::returnPressed, [&] { ++returns; });
+    showAndActivate(window);
+
+    a->setFocus();
+    QTest::keyClick(a->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(b->hasFocus());
+    QTest::keyClick(b, Qt::Key_Up);
+    EXPECT_TRUE(a->lineEdit()->hasFocus());
+    QTest::keyClick(a->lineEdit(), Qt::Key_Down);
+    EXPECT_TRUE(b->hasFocus());
+    QTest::keyClick(b, Qt::Key_Enter);
+    EXPECT_TRUE(memo->hasFocus());
+    EXPECT_EQ(returns, 1); // the key went on to the box that had it
+
+    QTest::keyClicks(memo, QStringLiteral("satir"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_TRUE(memo->hasFocus());
+    EXPECT_EQ(memo->blockCount(), 2);
+
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_EQ(grid->currentRow(), 1);
+
+    preview->setMemoKeepsKeys(false);
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_Down);
+    EXPECT_TRUE(grid->hasFocus());
+
+    // Moving past a closed drop-down does not change its choice.
+    kind->setFocus();
+    QTest::keyClick(kind->comboBox(), Qt::Key_Down);
+    EXPECT_TRUE(c->hasFocus());
+    EXPECT_EQ(kind->text(), QStringLiteral("Sebze"));
+    // Enter moves on without pressing the dialog's default button; on the button it presses it.
+    QTest::keyClick(c, Qt::Key_Return);
+    EXPECT_TRUE(ok->hasFocus());
+    EXPECT_EQ(pressed, 0);
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST(Application, QtOwnTextsAreTurkish) {
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Evet"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Hayır"));
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
+}
+
+TEST(Editors, UnboundBoxesHoldTheirValuesUpperCaseTheTurkishWayAndMaskPasswords) {
+    QDialog window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *name = new TextEdit(&window);
+    name->setUpperCase(true);
+    auto *password = new TextEdit(&window);
+    password->setPasswordMask();
+    auto *amount = new CurrencyEdit(&window);
+    auto *agent = new ButtonEdit(&window);
+    auto *other = new QLineEdit(&window);
+    for (QWidget *w : std::initializer_list<QWidget *>{name, password, amount, agent, other})
+        layout->addWidget(w);
+    showAndActivate(window);
+
+    name->setFocus();
+    QTest::keyClicks(name->lineEdit(), QStringLiteral("ayva ici"));
+    EXPECT_EQ(name->text(), QStringLiteral("AYVA İCİ"));
+    EXPECT_EQ(name->value().toString(), QStringLiteral("AYVA İCİ"));
+
+    password->setFocus();
+    QTest::keyClicks(password->lineEdit(), QStringLiteral("1"));
+    EXPECT_EQ(password->text(), QStringLiteral("1"));
+    EXPECT_EQ(password->lineEdit()->displayText(), QStringLiteral("#"));
+
+    amount->setFocus();
+    QTest::keyClicks(amount->lineEdit(), QStringLiteral("-1234,567"));
+    other->setFocus();
+    EXPECT_DOUBLE_EQ(amount->value().toDouble(), -1234.57);
+    EXPECT_EQ(amount->lineEdit()->text(), QStringLiteral("-1.234,57"));
+    amount->clear();
+    EXPECT_FALSE(amount->value().isValid());
+    EXPECT_TRUE(amount->lineEdit()->text().isEmpty());
+
+    // The "…" button and F4 both ask for the pick list.
+    int asked = 0;
+    int byKey = 0;
+    QObject::connect(agent, &ButtonEdit::buttonClicked, [&] { ++asked; });
+    QObject::connect(agent, &ButtonEdit::f4Pressed, [&] { ++byKey; });
+    agent->setFocus();
+    QTest::keyClick(agent->lineEdit(), Qt::Key_F4);
+    QTest::mouseClick(agent->button(), Qt::LeftButton);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(byKey, 1);
+    EXPECT_TRUE(agent->lineEdit()->text().isEmpty());
+}
+
+class Screen : public QDialog {
+public:
+    Screen() { ++alive; }
+    ~Screen() override { --alive; }
+    static inline int alive = 0;
+    QString mode;
+};
+Screen *screenGlobal = nullptr;
+
+TEST(Screens, PerUseScreenIsDestroyedAndItsPointerClearedAlsoOnError) {
+    int seenAlive = 0;
+    setModalExec([&](QDialog &d) {
+        EXPECT_EQ(&d, screenGlobal);
+        EXPECT_TRUE(d.isVisible());
+        seenAlive = Screen::alive;
+        EXPECT_EQ(screenGlobal->mode, QStringLiteral("yenikayit"));
+        return int(QDialog::Accepted);
+    });
+    const int result =
+        runPerUse<Screen>(screenGlobal, [](Screen &s) { s.mode = QStringLiteral("yenikayit"); });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(seenAlive, 1);
+    EXPECT_EQ(Screen::alive, 0);
+    EXPECT_EQ(screenGlobal, nullptr);
+
+    setModalExec([](QDialog &) -> int { throw std::runtime_error("lock conflict"); });
+    EXPECT_THROW(runPerUse<Screen>(screenGlobal), std::runtime_error);
+    EXPECT_EQ(Screen::alive, 0);
+    EXPECT_EQ(screenGlobal, nullptr);
+    setModalExec({});
+}
+
+TEST(Screens, LongLivedScreenShowsCentredOnTheMainWindowAndHidesOnClose) {
+    QMainWindow main;
+    main.setGeometry(100, 100, 1000, 700);
+    main.show();
+    auto *screen = new QDialog;
+    screen->resize(300, 200);
+    makeLongLived(screen, &main);
+    EXPECT_EQ(screen->parentWidget(), &main);
+    showLongLived(screen, &main);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_FALSE(screen->isModal());
+    EXPECT_LE((screen->frameGeometry().center() - main.frameGeometry().center()).manhattanLength(),
+              4);
+    screen->close();
+    EXPECT_FALSE(screen->isVisible());
+    showLongLived(screen, &main);
+    EXPECT_TRUE(screen->isVisible());
+}
+
+TEST(SettingsStore, WindowGeometryAndNamedValuesGoToTheStorageNamesIniFile) {
+    QTemporaryDir dir;
+    SettingsStore::setFolder(dir.path());
+    {
+        SettingsStore store(QStringLiteral("yedek_ayar"));
+        store.setValue(QStringLiteral("yol"), QStringLiteral("/yedek/HAL.FBK"));
+    }
+    {
+        QDialog w;
+        w.setObjectName(QStringLiteral("Tfrmkomisyoncu"));
+        new WindowSettings(&w, QStringLiteral("komisyoncuayar"));
+        w.setGeometry(120, 130, 420, 310);
+        w.show();
+    } // saved when the window goes
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("yedek_ayar.ini"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("komisyoncuayar.ini"))));
+    EXPECT_EQ(SettingsStore(QStringLiteral("yedek_ayar")).value(QStringLiteral("yol")).toString(),
+              QStringLiteral("/yedek/HAL.FBK"));
+    QDialog again;
+    again.setObjectName(QStringLiteral("Tfrmkomisyoncu"));
+    new WindowSettings(&again, QStringLiteral("komisyoncuayar"));
+    EXPECT_EQ(again.size(), QSize(420, 310));
+    SettingsStore::setFolder({});
+}
+
+} // namespace
