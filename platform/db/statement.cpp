@@ -301,19 +301,23 @@ void Statement::buildInput(const std::vector<sqltypes::ParamValue> &values) {
     }
     builder->release();
 
-    releaseInput();
-    inMessage_ = meta;
-    for (unsigned i = 0; i < layout.size(); ++i) {
-        fb::Status st;
-        layout[i].offset = meta->getOffset(st.get(), i);
-        layout[i].nullOffset = meta->getNullOffset(st.get(), i);
-        if (st.failed()) {
-            releaseInput();
+    unsigned length = 0;
+    try {
+        for (unsigned i = 0; i < layout.size(); ++i) {
+            fb::Status st;
+            layout[i].offset = meta->getOffset(st.get(), i);
+            layout[i].nullOffset = meta->getNullOffset(st.get(), i);
             st.check();
         }
+        length = fb::call([&](auto s) { return meta->getMessageLength(s); });
+    } catch (...) {
+        meta->release();
+        throw;
     }
+    releaseInput();
+    inMessage_ = meta;
     inSlots_ = std::move(layout);
-    inBuffer_.assign(fb::call([&](auto s) { return meta->getMessageLength(s); }), 0);
+    inBuffer_.assign(length, 0);
 }
 
 void Statement::execute() {
