@@ -82,6 +82,9 @@ std::optional<std::uint32_t> rkValue(double v) {
 
 int integerDigits(double v) {
     const double a = std::fabs(v);
+    // Infinity and NaN show as short texts; their logarithm has no integer value.
+    if (!std::isfinite(a))
+        return 3;
     return a < 10.0 ? 1 : static_cast<int>(std::floor(std::log10(a))) + 1;
 }
 
