@@ -14,9 +14,11 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -25,6 +27,8 @@ namespace hal {
 namespace {
 constexpr int kWidth = 1000;
 constexpr int kHeight = 640;
+constexpr int kMinWidth = 1000;
+constexpr int kMinHeight = 600;
 } // namespace
 
 ReportScreen::ReportScreen(QWidget *parent)
@@ -66,7 +70,15 @@ ReportScreen::ReportScreen(QWidget *parent)
 
     statusBar_->setSizeGripEnabled(true);
     layout->addWidget(statusBar_);
-    resize(kWidth, kHeight);
+    // Showing centres the window at its size hint, which a window gets only up to
+    // two thirds of the screen; the grid wants more, as far as the screen has it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setMinimumSize(QSize(kMinWidth, kMinHeight)
+                           .boundedTo(screen->availableGeometry().size() - QSize(16, 48)));
+}
+
+QSize ReportScreen::sizeHint() const {
+    return QSize(kWidth, kHeight).expandedTo(QDialog::sizeHint());
 }
 
 ReportScreen::~ReportScreen() = default;

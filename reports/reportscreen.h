@@ -45,6 +45,8 @@ public:
 
     // Esc and the toolbar's close command close the window as its close box does.
     void reject() override;
+    // Room for a result of some rows and columns, also when shown centred.
+    QSize sizeHint() const override;
 
     // The warning for a code box whose text is not a whole number.
     static QString notACodeText(const QString &typed);

@@ -4,16 +4,15 @@
 #include "platform/report/reportcomponent.h"
 #include "platform/report/templatehighlighter.h"
 #include "platform/report/templateparser.h"
+#include "platform/report/windowfit.h"
 
 #include <QFileDialog>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSaveFile>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -108,34 +107,13 @@ ReportDesigner::ReportDesigner(ReportComponent *component, QWidget *parent)
         debounce_->start();
     });
 
-    fitScreen();
+    fitToScreen(this, QSize(1280, 860));
     updateTitle();
     refreshPreview();
     buildTree();
 }
 
 ReportDesigner::~ReportDesigner() = default;
-
-void ReportDesigner::fitScreen() {
-    // Large where there is room, and never taller or wider than the screen it opens
-    // on (a 1366x768 laptop included), so the message bar at the bottom stays in view.
-    QSize size(1280, 860);
-    const QScreen *screen =
-        parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        // Room for the title bar and the frame the window manager adds.
-        size = size.boundedTo(area.size() - QSize(kFrameWidth, kFrameHeight));
-        resize(size);
-        QRect frame(QPoint(), size + QSize(kFrameWidth, kFrameHeight));
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
-    } else {
-        resize(size);
-    }
-}
 
 QString ReportDesigner::messageText() const {
     return message_->text();

@@ -52,11 +52,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // What a window manager adds around the window: title bar and borders.
-    static constexpr int kFrameWidth = 16;
-    static constexpr int kFrameHeight = 48;
-
-    void fitScreen();
     void buildTree();
     void itemActivated(QTreeWidgetItem *item);
     void showMessage(const QString &text, bool error);

@@ -171,18 +171,22 @@ TEST_F(WidgetsTest, DesignerOnNothingLoadedShowsAnEmptyReport) {
 }
 
 // On a laptop screen (1366x768) and smaller the whole window, message bar included,
-// stays on the screen.
-TEST_F(WidgetsTest, DesignerFitsItsScreenWithTheMessageBarInView) {
+// stays on the screen; the preview too.
+TEST_F(WidgetsTest, DesignerAndPreviewFitTheirScreenWithTheMessageBarInView) {
     auto designer = report.createDesigner();
-    designer->show();
-    QCoreApplication::processEvents();
-    const QRect area = designer->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(designer->frameGeometry()))
-        << area.width() << "x" << area.height() << " / " << designer->frameGeometry().width() << "x"
-        << designer->frameGeometry().height();
-    const QSize least = designer->minimumSizeHint();
-    EXPECT_LE(least.width(), 1366 - 16);
-    EXPECT_LE(least.height(), 768 - 48);
+    auto preview = report.createPreview();
+    for (QDialog *window :
+         {static_cast<QDialog *>(designer.get()), static_cast<QDialog *>(preview.get())}) {
+        window->show();
+        QCoreApplication::processEvents();
+        const QRect area = window->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << area.width() << "x" << area.height() << " / " << window->frameGeometry().width()
+            << "x" << window->frameGeometry().height();
+        const QSize least = window->minimumSizeHint();
+        EXPECT_LE(least.width(), 1366 - 16);
+        EXPECT_LE(least.height(), 768 - 48);
+    }
     QLabel *bar = nullptr;
     for (QLabel *l : designer->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
         if (l->text() == designer->messageText())
