@@ -223,6 +223,10 @@ TEST_F(RusumTest, KeysWalkTheBoxesAndF5Queries) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), screen->cxTextEdit1->lineEdit());
     shot(screen.get(), QStringLiteral("tfrmrprrusum"));
+    // Esc closes as the close box does: hidden, the grid's result closed.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_FALSE(dm->QryRusum->active());
 }
 
 TEST_F(RusumTest, PrintShowsTheRowsTotalsAndPeriodAndAfterReopeningTheLastRowsWithToday) {
