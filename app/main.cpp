@@ -7,6 +7,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/style.h"
+#include "reports/tfrmisgaliye.h"
+#include "reports/tfrmrpristatistik.h"
+#include "reports/tfrmrprkullanici.h"
+#include "reports/tfrmrprrusum.h"
 
 #include <QScreen>
 #include <QTextStream>
@@ -54,7 +58,11 @@ int main(int argc, char *argv[]) {
     // constants screen reads kase.ini as it is made.
     ui::makeLongLived(new Tfrmurun, mainWindow.get());
     ui::makeLongLived(new Tfrmsabit, mainWindow.get());
+    ui::makeLongLived(new TFrmRprRusum, mainWindow.get());
     ui::makeLongLived(new Tfrmkullanicilar, mainWindow.get());
+    ui::makeLongLived(new TFrmRprIstatistik, mainWindow.get());
+    ui::makeLongLived(new TFrmIsgaliye, mainWindow.get());
+    ui::makeLongLived(new TFrmRprKullanici, mainWindow.get());
 
     // The screen's size also for the normal state, and where no window manager maximises.
     if (const QScreen *screen = QGuiApplication::primaryScreen())

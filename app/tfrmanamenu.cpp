@@ -13,6 +13,10 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/style.h"
+#include "reports/tfrmisgaliye.h"
+#include "reports/tfrmrpristatistik.h"
+#include "reports/tfrmrprkullanici.h"
+#include "reports/tfrmrprrusum.h"
 
 #include <QAction>
 #include <QApplication>
@@ -336,9 +340,21 @@ void TFrmAnamenu::buildMenu() {
             [this] { ui::showLongLived(frmsabit, this); });
     connect(dxBarKullaniciTanimlari, &QAction::triggered, this,
             [this] { ui::showLongLived(frmkullanicilar, this); });
+    // The long-lived report screens, while they exist.
+    using Screen = QWidget *(*)();
+    const std::pair<QAction *, Screen> reports[] = {
+        {dxBarIstatistikRaporu, []() -> QWidget * { return FrmRprIstatistik; }},
+        {dxBarRusumRaporu, []() -> QWidget * { return FrmRprRusum; }},
+        {dxBarIsgaliyeListesi, []() -> QWidget * { return FrmIsgaliye; }},
+        {dxBarKullaniciGiris, []() -> QWidget * { return FrmRprKullanici; }}};
+    for (const auto &[action, screen] : reports) {
+        connect(action, &QAction::triggered, this, [this, screen] {
+            if (QWidget *w = screen())
+                ui::showLongLived(w, this);
+        });
+    }
     for (QAction *a :
-         {dxBarKomisyoncuTanimlari, dxBarMustahsilTanimi, dxBarTuccarGirisi, dxBarIstatistikRaporu,
-          dxBarRusumRaporu, dxBarIsgaliyeListesi, dxBarKullaniciGiris, dxBarMadde2})
+         {dxBarKomisyoncuTanimlari, dxBarMustahsilTanimi, dxBarTuccarGirisi, dxBarMadde2})
         connect(a, &QAction::triggered, this, [this] { notReady(); });
     const std::pair<QAction *, const char *> designs[] = {
         {dxBarIstatistikTasarim, "taslak\\istatistik.frf"},

@@ -9,11 +9,15 @@ QStringList DataSetReportData::fieldNames() const {
 }
 
 void DataSetReportData::ensureOpen() {
-    if (!ds_->active())
+    // A dataset nobody has given a statement yet has no rows: the report shows its
+    // layout empty instead of failing on the empty statement.
+    if (!ds_->active() && !ds_->selectSql().isEmpty())
         ds_->open();
 }
 
 void DataSetReportData::first() {
+    if (!ds_->active())
+        return;
     if (!reading_) {
         reading_ = true;
         returnTo_ = ds_->recNo();
@@ -23,10 +27,13 @@ void DataSetReportData::first() {
 }
 
 void DataSetReportData::next() {
-    ds_->next();
+    if (ds_->active())
+        ds_->next();
 }
 
 bool DataSetReportData::eof() const {
+    if (!ds_->active())
+        return true;
     const bool atEnd = ds_->eof() || ds_->recNo() == 0;
     if (atEnd && reading_)
         finishReading();
@@ -47,7 +54,7 @@ void DataSetReportData::finishReading() const {
 
 QVariant DataSetReportData::value(const QString &field) const {
     const int i = ds_->fieldIndex(field);
-    if (i < 0 || ds_->recNo() == 0)
+    if (i < 0 || !ds_->active() || ds_->recNo() == 0)
         return {};
     return ds_->valueAt(ds_->currentRow(), i);
 }

@@ -4,6 +4,7 @@
 #include "platform/report/reportcomponent.h"
 #include "platform/report/templatehighlighter.h"
 #include "platform/report/templateparser.h"
+#include "platform/report/windowfit.h"
 
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -106,7 +107,7 @@ ReportDesigner::ReportDesigner(ReportComponent *component, QWidget *parent)
         debounce_->start();
     });
 
-    resize(1280, 860);
+    fitToScreen(this, QSize(1280, 860));
     updateTitle();
     refreshPreview();
     buildTree();

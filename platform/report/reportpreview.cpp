@@ -2,6 +2,7 @@
 
 #include "platform/report/pagerenderer.h"
 #include "platform/report/pageview.h"
+#include "platform/report/windowfit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -74,7 +75,7 @@ ReportPreview::ReportPreview(PreparedReport report, const QString &title, QWidge
     statusBar->addWidget(status_, 1);
     layout->addWidget(statusBar);
 
-    resize(1000, 800);
+    fitToScreen(this, QSize(1000, 800));
     showPage();
 }
 

@@ -4,6 +4,11 @@
 #include "platform/db/win1254.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/screens.h"
+#include "reports/tfrmisgaliye.h"
+#include "reports/tfrmrpristatistik.h"
+#include "reports/tfrmrprkullanici.h"
+#include "reports/tfrmrprrusum.h"
 #include "tests/support/guiapp.h"
 #include "tests/support/tempdatabase.h"
 
@@ -214,6 +219,33 @@ TEST_F(MainWindowTest, DesignItemsOpenTheDesignerOnTheirTemplateOrTheOneBefore) 
     win->dxBarRusumTasarim->trigger();
     EXPECT_EQ(opened.size(), 2);
     EXPECT_TRUE(dm->frReport1->fileName().endsWith(QStringLiteral("istatistik.frf")));
+    EXPECT_EQ(script.count(), 0);
+}
+
+TEST_F(MainWindowTest, ReportItemsShowTheLongLivedReportScreensWithoutBlocking) {
+    MessageScript script;
+    show();
+    login(QStringLiteral("1"), QStringLiteral("1"));
+    // Made at start-up in this order, hidden, owned by the main window.
+    const std::pair<QAction *, QDialog *> items[] = {
+        {win->dxBarRusumRaporu, new TFrmRprRusum},
+        {win->dxBarIstatistikRaporu, new TFrmRprIstatistik},
+        {win->dxBarIsgaliyeListesi, new TFrmIsgaliye},
+        {win->dxBarKullaniciGiris, new TFrmRprKullanici}};
+    for (const auto &[item, screen] : items) {
+        ui::makeLongLived(screen, win.get());
+        EXPECT_FALSE(screen->isVisible());
+    }
+    for (const auto &[item, screen] : items) {
+        item->trigger();
+        EXPECT_TRUE(screen->isVisible()) << screen->windowTitle().toStdString();
+        EXPECT_FALSE(screen->isModal());
+        EXPECT_EQ(screen->parentWidget(), win.get());
+        screen->close();
+        EXPECT_FALSE(screen->isVisible());
+    }
+    EXPECT_EQ(FrmRprRusum, items[0].second);
+    EXPECT_EQ(FrmRprKullanici, items[3].second);
     EXPECT_EQ(script.count(), 0);
 }
 

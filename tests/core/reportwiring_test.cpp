@@ -2,6 +2,7 @@
 #include "core/reportvariables.h"
 #include "core/tdmodul.h"
 #include "platform/report/memoryreportdata.h"
+#include "platform/report/reportdesigner.h"
 #include "tests/support/guiapp.h"
 #include "tests/support/tempdatabase.h"
 
@@ -54,6 +55,37 @@ TEST(ReportWiring, DataModuleDatasetsAndVariablesReachTheTemplate) {
     QVariant untouched = QStringLiteral("önceki");
     m.frReport1GetValue(QStringLiteral("Kase"), untouched); // names compare exactly
     EXPECT_EQ(untouched.toString(), QStringLiteral("önceki"));
+}
+
+// Printing, or designing, before a screen has given its dataset a statement shows
+// the layout with no rows rather than an error about the empty statement.
+TEST(ReportWiring, ADatasetWithoutAStatementYetPrintsNoRows) {
+    test::ensureApplication();
+    test::TempDatabase tdb;
+    Tdmodul m;
+    m.Database->setDatabaseName(tdb.location());
+    m.Database->connect();
+    ASSERT_TRUE(m.QryIstatistik->selectSql().isEmpty());
+    m.frReport1->loadFromText(QStringLiteral(R"(<report title="t">
+  <title height="10"><text x="0" y="0" w="180" h="8">BAŞLIK</text></title>
+  <master dataset="frDBDataSet1" height="6"><text x="0" y="0" w="180" h="6">[frDBDataSet1."TURU"]</text></master>
+  <summary height="8"><text x="0" y="0" w="180" h="6">Satır: [COUNT(frDBDataSet1)]</text></summary>
+</report>)"));
+    m.frReport1->prepare();
+    const QStringList texts = pageTexts(m.frReport1->preparedReport());
+    EXPECT_TRUE(texts.contains(QStringLiteral("BAŞLIK")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Satır: 0"))) << texts.join('/').toStdString();
+    EXPECT_FALSE(m.QryIstatistik->active());
+
+    const auto designer = m.frReport1->createDesigner();
+    EXPECT_FALSE(designer->hasError()) << designer->messageText().toStdString();
+    EXPECT_TRUE(designer->previewReport().texts().contains(QStringLiteral("Satır: 0")));
+
+    // Once a statement is there, a closed dataset is opened with it.
+    m.QryIstatistik->setSelectSql({QStringLiteral("select 'Meyve' turu from rdb$database")});
+    m.frReport1->prepare();
+    EXPECT_TRUE(pageTexts(m.frReport1->preparedReport()).contains(QStringLiteral("Satır: 1")));
+    EXPECT_TRUE(m.QryIstatistik->active());
 }
 
 } // namespace

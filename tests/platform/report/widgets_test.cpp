@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -166,6 +168,33 @@ TEST_F(WidgetsTest, DesignerOnNothingLoadedShowsAnEmptyReport) {
     EXPECT_FALSE(designer->hasError());
     EXPECT_EQ(designer->previewReport().pageCount(), 1);
     EXPECT_TRUE(designer->fileName().isEmpty());
+}
+
+// On a laptop screen (1366x768) and smaller the whole window, message bar included,
+// stays on the screen; the preview too.
+TEST_F(WidgetsTest, DesignerAndPreviewFitTheirScreenWithTheMessageBarInView) {
+    auto designer = report.createDesigner();
+    auto preview = report.createPreview();
+    for (QDialog *window :
+         {static_cast<QDialog *>(designer.get()), static_cast<QDialog *>(preview.get())}) {
+        window->show();
+        QCoreApplication::processEvents();
+        const QRect area = window->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << area.width() << "x" << area.height() << " / " << window->frameGeometry().width()
+            << "x" << window->frameGeometry().height();
+        const QSize least = window->minimumSizeHint();
+        EXPECT_LE(least.width(), 1366 - 16);
+        EXPECT_LE(least.height(), 768 - 48);
+    }
+    QLabel *bar = nullptr;
+    for (QLabel *l : designer->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (l->text() == designer->messageText())
+            bar = l;
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_LE(bar->geometry().bottom(), designer->rect().bottom());
 }
 
 } // namespace

@@ -1,0 +1,270 @@
+// The statistics report on the fixture's invoices: the three groupings, their
+// filters and orders, the averages, and the four prints.
+#include "reports/tfrmrpristatistik.h"
+
+#include "platform/db/dataset.h"
+#include "platform/ui/dataeditors.h"
+#include "tests/reports/reportsfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <algorithm>
+
+namespace hal::test {
+namespace {
+
+const QString kPerProduct = QStringLiteral(
+    "Select Turu,kodu ParcaNo,smadi ParcaAdi,Sum(safi) Miktari,Sum(Tutar) Tutari,"
+    "Sum(tutar)/nullif(sum(coalesce(safi,0)),0) Ortalama,Min(Fiyat) Minumum,Max(Fiyat) Maximum "
+    "From vw_istatistik");
+const QString kPeriod = QStringLiteral("Where Tarih>=:Tarih1 And Tarih<=:Tarih2");
+const QString kHaving1 = QStringLiteral("having");
+const QString kHaving2 = QStringLiteral("sum(coalesce(safi,0))<>0 or Sum(coalesce(tutar,0)) <> 0");
+
+using Screen = TFrmRprIstatistik;
+
+class IstatistikTest : public ReportsTest {
+protected:
+    void SetUp() override {
+        ReportsTest::SetUp();
+        screen = std::make_unique<Screen>();
+        screen->show();
+        QApplication::setActiveWindow(screen.get());
+        screen->cxDateEdit1->setDate(feb(1));
+        screen->cxDateEdit2->setDate(feb(28));
+    }
+    void TearDown() override {
+        screen.reset();
+        ReportsTest::TearDown();
+    }
+    void choose(QRadioButton *Screen::*order, bool artan) {
+        (screen.get()->*order)->setChecked(true);
+        (artan ? screen->cxRadioButton4 : screen->cxRadioButton5)->setChecked(true);
+    }
+    // A column of the result, row by row.
+    QStringList column(const char *field) {
+        QStringList out;
+        const int i = dm->QryIstatistik->fieldIndex(QString::fromLatin1(field));
+        for (const auto &row : rows(dm->QryIstatistik))
+            out << row.at(size_t(i)).toString();
+        return out;
+    }
+
+    std::unique_ptr<Screen> screen;
+};
+
+TEST_F(IstatistikTest, PerProductFiltersAndOrders) {
+    struct Case {
+        QString type, agent;
+        QRadioButton *Screen::*order;
+        bool artan;
+        QStringList filterLines; // between the period and the grouping
+        QString orderLine;
+        QStringList products; // in order, or sorted when the order leaves them free
+        bool sorted = false;
+    };
+    const std::vector<Case> cases = {
+        // Types ascending, names descending within each.
+        {"",
+         "",
+         &Screen::cxRadioButton6,
+         false,
+         {},
+         " Order By Turu,smadi DESC",
+         {"ELMA", "ARMUT", "KABAK", "DOMATES"}},
+        {"meyve",
+         "",
+         &Screen::cxRadioButton1,
+         true,
+         {},
+         " Order By Turu,smadi ASC",
+         {"ARMUT", "ELMA", "DOMATES", "KABAK"}},
+        {"MEYVE",
+         "",
+         &Screen::cxRadioButton3,
+         true,
+         {" And Turu='Meyve'"},
+         " Order By Turu ASC",
+         {"ARMUT", "ELMA"},
+         true},
+        {"SEBZE",
+         "3",
+         &Screen::cxRadioButton2,
+         true,
+         {" And KomisyoncuKodu=:Kod", " And Turu='Sebze'"},
+         " Order By Turu,Miktari ASC",
+         {"KABAK", "DOMATES"}},
+        {"",
+         "10",
+         &Screen::cxRadioButton2,
+         false,
+         {" And KomisyoncuKodu=:Kod"},
+         " Order By Turu,Miktari DESC",
+         {"ELMA", "ARMUT"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type.toStdString() + "/" + c.agent.toStdString() +
+                     c.orderLine.toStdString());
+        screen->cxComboBox1->setValue(c.type);
+        screen->cxTextEdit1->setText(c.agent);
+        choose(c.order, c.artan);
+        screen->dxBarButton1->trigger();
+
+        db::DataSet *q = dm->QryIstatistik;
+        const QStringList expected = QStringList{kPerProduct, kPeriod} + c.filterLines +
+                                     QStringList{QStringLiteral("Group By Turu,kodu,smadi"),
+                                                 kHaving1, kHaving2, c.orderLine};
+        EXPECT_EQ(q->selectSql(), expected);
+        EXPECT_EQ(q->param(QStringLiteral("Tarih1")), QVariant(feb(1)));
+        EXPECT_EQ(q->param(QStringLiteral("Tarih2")), QVariant(feb(28)));
+        if (!c.agent.isEmpty()) {
+            EXPECT_EQ(q->param(QStringLiteral("Kod")), QVariant(c.agent.toInt()));
+        }
+        QStringList products = column("ParcaAdi");
+        if (c.sorted)
+            products.sort();
+        EXPECT_EQ(products, c.products);
+        if (!c.sorted) {
+            EXPECT_EQ(rows(q), spliced(q));
+        }
+    }
+    EXPECT_EQ(messages->count(), 0);
+}
+
+TEST_F(IstatistikTest, AveragesAreWeightedAndEmptyWhereTheQuantitiesSumToZero) {
+    choose(&Screen::cxRadioButton6, true);
+    screen->dxBarButton1Click();
+    // ELMA: 100×2 + 40×2.5 + 60×3 = 480 over 200; KABAK: 10×2 and -10×3.
+    const auto all = rows(dm->QryIstatistik);
+    const auto find = [&](const char *name) {
+        return *std::find_if(all.begin(), all.end(), [&](const db::Row &r) {
+            return r.at(2).toString() == QLatin1String(name);
+        });
+    };
+    const db::Row elma = find("ELMA");
+    EXPECT_EQ(elma.at(3).toInt(), 200);
+    EXPECT_DOUBLE_EQ(elma.at(4).toDouble(), 480.0);
+    EXPECT_DOUBLE_EQ(elma.at(5).toDouble(), 2.4);
+    EXPECT_DOUBLE_EQ(elma.at(6).toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(elma.at(7).toDouble(), 3.0);
+    const db::Row kabak = find("KABAK");
+    EXPECT_EQ(kabak.at(3).toInt(), 0);
+    EXPECT_DOUBLE_EQ(kabak.at(4).toDouble(), -10.0);
+    EXPECT_TRUE(kabak.at(5).isNull());
+    // The plain division fails the whole statement on that group.
+    QString plain = dm->QryIstatistik->selectText();
+    plain.replace(QStringLiteral("nullif(sum(coalesce(safi,0)),0)"),
+                  QStringLiteral("sum(coalesce(safi,0))"));
+    plain.replace(QStringLiteral(":Tarih1"), QStringLiteral("'01.02.2009'"));
+    plain.replace(QStringLiteral(":Tarih2"), QStringLiteral("'28.02.2009'"));
+    EXPECT_ANY_THROW(query(plain));
+    EXPECT_EQ(messages->count(), 0);
+
+    // A start after the end: no rows, no message.
+    screen->cxDateEdit1->setDate(feb(28));
+    screen->cxDateEdit2->setDate(feb(1));
+    screen->dxBarButton1Click();
+    EXPECT_TRUE(rows(dm->QryIstatistik).empty());
+    EXPECT_EQ(messages->count(), 0);
+}
+
+TEST_F(IstatistikTest, DailyPrintoutsGroupByDayAndTheSecondIgnoresOrderAndHaving) {
+    choose(&Screen::cxRadioButton2, false);
+    screen->dxBarButton5->trigger();
+    db::DataSet *q = dm->QryIstatistik;
+    EXPECT_EQ(q->selectSql().first(),
+              QStringLiteral("Select tarih,Turu,kodu ParcaNo,smadi ParcaAdi,Sum(safi) Miktari,"
+                             "Sum(Tutar) Tutari,Sum(tutar)/nullif(sum(coalesce(safi,0)),0) "
+                             "Ortalama,Min(Fiyat) Minumum,Max(Fiyat) Maximum From vw_istatistik"));
+    EXPECT_EQ(q->selectSql().mid(1),
+              (QStringList{kPeriod, QStringLiteral("Group By tarih,Turu,kodu,smadi"), kHaving1,
+                           kHaving2, QStringLiteral(" Order By tarih,Turu,Miktari DESC")}));
+    // By day, then type, then quantity descending; MARUL's day has nothing to show.
+    EXPECT_EQ(column("ParcaAdi"),
+              (QStringList{"ELMA", "ARMUT", "DOMATES", "DOMATES", "KABAK", "ELMA"}));
+    EXPECT_EQ(rows(q), spliced(q));
+    ASSERT_EQ(previews, 1);
+    EXPECT_EQ(dm->frReport1->fileName(), QStringLiteral("taslak/gunlukistatistik.frf"));
+    EXPECT_TRUE(printedTexts().contains(QStringLiteral("Tarih: 15.02.2009")));
+    savePdf(QStringLiteral("gunlukistatistik"));
+
+    screen->cxComboBox1->setValue(QStringLiteral("MEYVE"));
+    choose(&Screen::cxRadioButton6, true);
+    screen->dxBarButton6->trigger();
+    EXPECT_EQ(q->selectSql(),
+              (QStringList{QStringLiteral("Select tarih,Sum(Tutar) Tutari From vw_istatistik"),
+                           kPeriod, QStringLiteral(" And Turu='Meyve'"),
+                           QStringLiteral("Group By tarih"), QStringLiteral(" Order By tarih")}));
+    EXPECT_EQ(column("Tutari"), (QStringList{"340", "180"}));
+    // Without the type, the day whose one line has no quantity stays, empty.
+    screen->cxComboBox1->setValue(QString());
+    screen->dxBarButton6->trigger();
+    EXPECT_EQ(column("Tarih"),
+              (QStringList{"2009-02-01", "2009-02-15", "2009-02-20", "2009-02-28"}));
+    EXPECT_EQ(column("Tutari"), (QStringList{"400", "20", "", "180"}));
+    ASSERT_EQ(previews, 3);
+    EXPECT_EQ(dm->frReport1->fileName(), QStringLiteral("taslak/gunlukistatistik2.frf"));
+    EXPECT_TRUE(printedTexts().contains(QStringLiteral("600,00")));
+    savePdf(QStringLiteral("gunlukistatistik2"));
+    EXPECT_EQ(messages->count(), 0);
+}
+
+TEST_F(IstatistikTest, PrintsReadTheScreensVariablesAndTheCurrentResult) {
+    // Before any query of the run there is no statement: the layout prints empty.
+    screen->dxBarButton2->trigger();
+    ASSERT_EQ(previews, 1);
+    EXPECT_EQ(messages->count(), 0);
+    EXPECT_TRUE(printedTexts().contains(QStringLiteral("Ürün sayısı: 0")));
+    EXPECT_TRUE(printedTexts().contains(QStringLiteral("Komisyoncu: ")));
+
+    screen->cxTextEdit1->setText(QStringLiteral("3"));
+    QTest::keyClick(screen->cxTextEdit1->lineEdit(), Qt::Key_F5);
+    const std::pair<QAction *, const char *> prints[] = {
+        {screen->dxBarButton2, "taslak/istatistik.frf"},
+        {screen->dxBarButton3, "taslak/toplam.frf"}};
+    for (const auto &[command, file] : prints) {
+        command->trigger();
+        EXPECT_EQ(dm->frReport1->fileName(), QString::fromLatin1(file));
+        const QStringList texts = printedTexts();
+        for (const char *expected : {"Dönem: 01.02.2009 - 28.02.2009", "Komisyoncu: 3", "ELMA",
+                                     "280,00", "Ürün sayısı: 3"})
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << file << " " << expected;
+        savePdf(QFileInfo(QString::fromLatin1(file)).baseName());
+    }
+    EXPECT_EQ(previews, 3);
+    // The print used the result as it stood: no new query.
+    EXPECT_EQ(dm->QryIstatistik->param(QStringLiteral("Kod")), QVariant(3));
+
+    // A code that is no number stops the daily printout before it queries or prints.
+    screen->cxTextEdit1->setText(QStringLiteral("3'--"));
+    screen->dxBarButton5->trigger();
+    EXPECT_EQ(previews, 3);
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_EQ(messages->last().text, Screen::notACodeText(QStringLiteral("3'--")));
+    EXPECT_EQ(dm->QryIstatistik->selectSql().first(), kPerProduct);
+}
+
+TEST_F(IstatistikTest, ShowingAgainEmptiesTheFiltersAndTheGrid) {
+    screen->cxComboBox1->setValue(QStringLiteral("SEBZE"));
+    screen->cxTextEdit1->setText(QStringLiteral("3"));
+    screen->dxBarButton1Click();
+    shot(screen.get(), QStringLiteral("tfrmrpristatistik"));
+    screen->close();
+    // Closing leaves the result open; showing closes it.
+    EXPECT_TRUE(dm->QryIstatistik->active());
+    screen->show();
+    QApplication::setActiveWindow(screen.get());
+    EXPECT_FALSE(dm->QryIstatistik->active());
+    EXPECT_TRUE(screen->cxComboBox1->text().isEmpty());
+    EXPECT_TRUE(screen->cxTextEdit1->text().isEmpty());
+    EXPECT_EQ(screen->cxDateEdit2->date(), QDate::currentDate());
+    EXPECT_EQ(QApplication::focusWidget(), screen->cxDateEdit1->lineEdit());
+    EXPECT_EQ(screen->cxComboBox1->items(), (QStringList{"MEYVE", "SEBZE"}));
+}
+
+} // namespace
+} // namespace hal::test
