@@ -156,8 +156,10 @@ void TFrmRprRusum::FormCloseQuery() {
 QString TFrmRprRusum::orderLine() const {
     if (cxRadioButton1->isChecked())
         return QStringLiteral("Order By komno");
+    // "Komis.Adı": the statement names the agent's number KomAdi, so "komadi" would
+    // order by number; the name is the column komisyoncukodu.
     if (cxRadioButton2->isChecked())
-        return QStringLiteral("Order By komadi");
+        return QStringLiteral("Order By komisyoncukodu");
     return cxRadioButton4->isChecked() ? QStringLiteral("Order By Sum(Toplam) asc")
                                        : QStringLiteral("Order By Sum(Toplam) desc");
 }

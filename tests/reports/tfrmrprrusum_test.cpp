@@ -96,7 +96,7 @@ TEST_F(RusumTest, FiltersBuildTheStatementWithBoundValuesAndReturnWhatTheSpliced
          true,
          "Order By komno",
          {3, 10, 40}},
-        {feb(1), feb(28), "1", "40", &TFrmRprRusum::cxRadioButton2, true, "Order By komadi", {}},
+        {feb(1), feb(28), "1", "40", &TFrmRprRusum::cxRadioButton2, true, "Order By komisyoncukodu", {10, 3, 40}},
         // One day; agents outside the range, and agent 12 without invoices, give no row.
         {feb(1), feb(1), "1", "40", &TFrmRprRusum::cxRadioButton1, true, "Order By komno", {3, 10}},
         {feb(1),
