@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace hal {
@@ -129,7 +130,9 @@ Tfrmkomisyoncu::Tfrmkomisyoncu(QWidget *parent) : RegisterScreen(parent) {
     connect(cxButton1, &QPushButton::clicked, this, &Tfrmkomisyoncu::cxButton1Click);
     connect(cxGrid1DBTableView1, &RegisterGrid::mousePressed, this,
             &Tfrmkomisyoncu::cxGrid1DBTableView1MouseDown);
-    cxTextEdit1->lineEdit()->installEventFilter(this);
+    cxTextEdit1->setToolTip(QStringLiteral("Ara [Ctrl+F]"));
+    auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(find, &QShortcut::activated, this, [this] { cxTextEdit1->setFocus(); });
 
     auto *search = new QHBoxLayout;
     search->addWidget(cxTextEdit1, 1);
@@ -155,10 +158,30 @@ Tfrmkomisyoncu::~Tfrmkomisyoncu() {
         frmkomisyoncu = nullptr;
 }
 
-bool Tfrmkomisyoncu::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == cxTextEdit1->lineEdit() && event->type() == QEvent::KeyPress)
-        cxTextEdit1KeyDown(*static_cast<QKeyEvent *>(event));
-    return RegisterScreen::eventFilter(watched, event);
+bool Tfrmkomisyoncu::FormKeyDown(QKeyEvent &key) {
+    // The search area stays out of the Enter walk through the boxes; the keyboard
+    // reaches it with Ctrl+F, goes down into the grid and takes a row with Enter.
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    if (focus == cxTextEdit1->lineEdit() && (enter || key.key() == Qt::Key_Down)) {
+        if (enter)
+            cxTextEdit1KeyDown(key);
+        cxGrid1DBTableView1->setFocus();
+        return true;
+    }
+    if (focus == cxGrid1DBTableView1) {
+        if (enter) {
+            cxGrid1DBTableView1MouseDown(nullptr);
+            return true;
+        }
+        if (key.key() == Qt::Key_Up && cxGrid1DBTableView1->currentIndex().row() <= 0) {
+            cxTextEdit1->setFocus();
+            return true;
+        }
+    }
+    return false;
 }
 
 int Tfrmkomisyoncu::number() const {

@@ -67,6 +67,7 @@ public:
     RegisterGrid *cxGrid1DBTableView1;
 
     void FormShow() override;
+    bool FormKeyDown(QKeyEvent &key) override;
     void cxButton1Click();
     void cxTextEdit1KeyDown(QKeyEvent &key);
     void cxGrid1DBTableView1MouseDown(QMouseEvent *event);
@@ -74,9 +75,6 @@ public:
     void dxBarButton4Click();
     void dxBarButton2Click();
     void dxBarButton3Click();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The number box as a whole number (an empty box counts as 0); a text that is

@@ -129,7 +129,8 @@ TEST_F(AgentEntry, TheDatabaseRefusesASecondAgentWithTheSameNumber) {
 
 TEST_F(AgentEntry, GridPressLoadsTheRowChangeCommitsAndKeepsTheBoxes) {
     screen->cxTextEdit1->setText(QStringLiteral("YIL"));
-    QTest::keyClick(screen->cxTextEdit1->lineEdit(), Qt::Key_Return);
+    screen->cxTextEdit1->setFocus();
+    key(Qt::Key_Return);
     ASSERT_EQ(column(screen->cxGrid1DBTableView1, 1), QStringList{QStringLiteral("AHMET YILMAZ")});
     screen->cxSpinEdit1->setValue(99);
     clickRow(0);
@@ -243,8 +244,22 @@ TEST_F(AgentEntry, EnterWalksTheElevenBoxesInOrderAndUpGoesBack) {
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), order[0]);
-    screen->cxTextEdit1->setText(QString());
-    screen->cxButton1Click();
+    // The search area by keyboard: Ctrl+F, the text, Enter searches and goes into the
+    // grid, Enter there takes the row; Up from the first row goes back to the box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), screen->cxTextEdit1->lineEdit());
+    typeText(QApplication::focusWidget(), QStringLiteral("E"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), screen->cxGrid1DBTableView1);
+    EXPECT_EQ(column(screen->cxGrid1DBTableView1, 1).size(), 2);
+    key(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), screen->cxTextEdit1->lineEdit());
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(screen->cxSpinEdit1->text(), QStringLiteral("12"));
+    EXPECT_EQ(screen->cxTextEdit2->text(), QStringLiteral("MEHMET ÖZ"));
+    EXPECT_EQ(QApplication::focusWidget(), order[0]);
     shot(screen.get(), QStringLiteral("tfrmkomisyoncu"));
     key(Qt::Key_Escape);
     EXPECT_FALSE(screen->isVisible());

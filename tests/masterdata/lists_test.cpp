@@ -1,14 +1,18 @@
-// "SEÇ" of the three lists: the chosen code reaches the screen registered under
-// PickTarget, and only when the text is one this list serves and that screen is open.
+// What the three lists share: "SEÇ", whose chosen code reaches the screen registered
+// under PickTarget only when the text is one this list serves and that screen is
+// open; the keys; the window kept in its settings store; the export.
 #include "masterdata/tfrmkomisyonculistesi.h"
 #include "masterdata/tfrmmustahsillistesi.h"
 #include "masterdata/tfrmtuccarliste.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/savedialog.h"
 #include "tests/masterdata/registersfixture.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSettings>
 #include <functional>
 #include <map>
 
@@ -21,7 +25,7 @@ const QStringList allTargets = {
     QStringLiteral("rapor2tuccar"), QStringLiteral("raportuccar"),
 };
 
-class Picking : public RegistersTest {
+class Lists : public RegistersTest {
 protected:
     void SetUp() override {
         RegistersTest::SetUp();
@@ -54,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(Picking, EachTextItServesGetsTheCodeAndTheListCloses) {
+TEST_F(Lists, EachTextItServesGetsTheCodeAndTheListCloses) {
     EXPECT_EQ(TFrmKomisyoncuListesi::pickTargets(),
               (QStringList{QStringLiteral("rapor2"), QStringLiteral("faturalistesi"),
                            QStringLiteral("faturagir")}));
@@ -112,7 +116,7 @@ TEST_F(Picking, EachTextItServesGetsTheCodeAndTheListCloses) {
     }
 }
 
-TEST_F(Picking, ATextWithNoOpenScreenOrNoTextWritesNowhere) {
+TEST_F(Lists, ATextWithNoOpenScreenOrNoTextWritesNowhere) {
     std::optional<Receiver> invoiceEntry;
     invoiceEntry.emplace(QStringLiteral("faturagir"));
     invoiceEntry.reset(); // the invoice entry screen was closed since
@@ -130,7 +134,7 @@ TEST_F(Picking, ATextWithNoOpenScreenOrNoTextWritesNowhere) {
     EXPECT_EQ(messages.count(), 0);
 }
 
-TEST_F(Picking, DownLeavesTheSearchBoxForTheGridAndUpOnTheFirstRowComesBack) {
+TEST_F(Lists, DownLeavesTheSearchBoxForTheGridAndUpOnTheFirstRowComesBack) {
     Receiver invoiceEntry(QStringLiteral("faturagir"));
     pickRegistry().PickTarget = QStringLiteral("faturagir");
     TFrmTuccarListe list;
@@ -150,6 +154,31 @@ TEST_F(Picking, DownLeavesTheSearchBoxForTheGridAndUpOnTheFirstRowComesBack) {
     ASSERT_TRUE(invoiceEntry.got);
     EXPECT_EQ(invoiceEntry.got->second, 39);
     EXPECT_FALSE(list.isVisible());
+}
+
+TEST_F(Lists, EachKeepsItsWindowInItsOwnStoreAndExportsItsGrid) {
+    const char *stores[] = {"komisyoncuayar", "mustahsilayar", "tuccarekrani"};
+    int i = 0;
+    for (const ListKind &lk : lists()) {
+        const QString file =
+            QDir(settings.path())
+                .filePath(QString::fromLatin1(stores[i++]) + QStringLiteral(".ini"));
+        {
+            auto list = lk.make();
+            EXPECT_EQ(list->storageName(), QFileInfo(file).baseName());
+            show(list.get());
+            list->setGeometry(list->x(), list->y(), 900, 600);
+            QTemporaryDir out;
+            ui::SaveDialogScript dialog;
+            dialog.choose(out.filePath(QStringLiteral("liste")));
+            list->dxBarButton6->trigger();
+            EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("liste.xls")))) << lk.name;
+        }
+        ASSERT_TRUE(QFileInfo::exists(file)) << lk.name;
+        auto again = lk.make();
+        EXPECT_EQ(again->size(), QSize(900, 600)) << lk.name;
+    }
+    EXPECT_EQ(messages.count(), 0);
 }
 
 } // namespace
