@@ -137,22 +137,24 @@ bool RegisterList::eventFilter(QObject *watched, QEvent *event) {
     if (watched == cxGrid1DBTableView1->viewport() && event->type() == QEvent::Resize)
         QMetaObject::invokeMethod(this, &RegisterList::fitColumns, Qt::QueuedConnection);
     if (event->type() == QEvent::KeyPress) {
+        // A handler accepts the keys it takes; the rest go on as they came.
         auto &key = *static_cast<QKeyEvent *>(event);
-        if (watched == cxTextEdit1->lineEdit()) {
-            cxTextEdit1KeyDown(key);
-            return key.isAccepted() && key.key() == Qt::Key_Down;
-        }
-        if (watched == cxGrid1DBTableView1) {
+        const bool accepted = key.isAccepted();
+        if (watched == cxTextEdit1->lineEdit() || watched == cxGrid1DBTableView1) {
             key.ignore();
-            cxGrid1DBTableView1KeyDown(key);
-            return key.isAccepted();
+            if (watched == cxGrid1DBTableView1)
+                cxGrid1DBTableView1KeyDown(key);
+            else
+                cxTextEdit1KeyDown(key);
+            if (key.isAccepted())
+                return true;
+            key.setAccepted(accepted);
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void RegisterList::cxTextEdit1KeyDown(QKeyEvent &key) {
-    key.ignore();
     if (key.key() == Qt::Key_Down && key.modifiers() == Qt::NoModifier) {
         cxGrid1DBTableView1->setFocus();
         key.accept();

@@ -16,7 +16,7 @@ TFrmKomisyoncuListesi::TFrmKomisyoncuListesi(QWidget *parent)
                    QStringLiteral("Excel Aktar"), parent) {
     cxGrid1DBTableView1->setDataSource(dmodul->DsKomisAra);
     cxGrid1DBTableView1->setColumns({
-        {.caption = QStringLiteral("Kom. No"), .field = QStringLiteral("komno"), .width = 60},
+        {.caption = QStringLiteral("Kom. No"), .field = QStringLiteral("komno"), .width = 70},
         {.caption = QStringLiteral("Komisyoncunun Adı"),
          .field = QStringLiteral("komadi"),
          .width = 180,
