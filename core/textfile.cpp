@@ -74,8 +74,12 @@ QStringList TextFile::readLines(const QString &fileName) {
 
 void TextFile::writeLines(const QString &fileName, const QStringList &lines) {
     QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += db::toWin1254(line) + "\r\n";
+    try {
+        for (const QString &line : lines)
+            bytes += db::toWin1254(line) + "\r\n";
+    } catch (const db::EncodingError &e) {
+        failWrite(fileName, e.message());
+    }
 
     const QFileInfo info(fileName);
     if (info.isDir())

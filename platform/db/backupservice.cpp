@@ -11,30 +11,6 @@ namespace hal::db {
 
 using namespace Firebird;
 
-namespace {
-
-struct Spb {
-    IXpbBuilder *b;
-    explicit Spb(unsigned kind) {
-        b = fb::call([&](auto s) { return fb::util()->getXpbBuilder(s, kind, nullptr, 0); });
-    }
-    ~Spb() { b->dispose(); }
-    void tag(unsigned char t) {
-        fb::call([&](auto s) { b->insertTag(s, t); });
-    }
-    void str(unsigned char t, const QByteArray &v) {
-        fb::call([&](auto s) { b->insertString(s, t, v.constData()); });
-    }
-    unsigned length() {
-        return fb::call([&](auto s) { return b->getBufferLength(s); });
-    }
-    const unsigned char *buffer() {
-        return fb::call([&](auto s) { return b->getBuffer(s); });
-    }
-};
-
-} // namespace
-
 void BackupService::backup(const QString &databaseLocation, const QString &targetFile,
                            const QString &user, const QString &password, const Log &log) {
     QString manager = QStringLiteral("service_mgr");
@@ -50,9 +26,9 @@ void BackupService::backup(const QString &databaseLocation, const QString &targe
                      .absoluteFilePath();
     }
 
-    Spb attach(IXpbBuilder::SPB_ATTACH);
-    attach.str(isc_spb_user_name, user.toUtf8());
-    attach.str(isc_spb_password, password.toUtf8());
+    fb::ParamBlock attach(IXpbBuilder::SPB_ATTACH);
+    attach.str(isc_spb_user_name, user);
+    attach.str(isc_spb_password, password);
     const QByteArray managerName = manager.toUtf8();
     IService *svc = fb::call([&](auto s) {
         return fb::provider()->attachServiceManager(s, managerName.constData(), attach.length(),
@@ -65,10 +41,10 @@ void BackupService::backup(const QString &databaseLocation, const QString &targe
             svc->release();
     };
     try {
-        Spb start(IXpbBuilder::SPB_START);
+        fb::ParamBlock start(IXpbBuilder::SPB_START);
         start.tag(isc_action_svc_backup);
-        start.str(isc_spb_dbname, database.toUtf8());
-        start.str(isc_spb_bkp_file, target.toUtf8());
+        start.str(isc_spb_dbname, database);
+        start.str(isc_spb_bkp_file, target);
         start.tag(isc_spb_verbose);
         fb::call([&](auto s) { svc->start(s, start.length(), start.buffer()); });
 

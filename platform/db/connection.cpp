@@ -15,30 +15,6 @@ using namespace Firebird;
 
 namespace {
 
-struct Xpb {
-    IXpbBuilder *b;
-    explicit Xpb(unsigned kind) {
-        b = fb::call([&](auto s) { return fb::util()->getXpbBuilder(s, kind, nullptr, 0); });
-    }
-    ~Xpb() { b->dispose(); }
-    void tag(unsigned char t) {
-        fb::call([&](auto s) { b->insertTag(s, t); });
-    }
-    void str(unsigned char t, const QString &v) {
-        const QByteArray bytes = v.toUtf8();
-        fb::call([&](auto s) { b->insertString(s, t, bytes.constData()); });
-    }
-    void num(unsigned char t, int v) {
-        fb::call([&](auto s) { b->insertInt(s, t, v); });
-    }
-    unsigned length() {
-        return fb::call([&](auto s) { return b->getBufferLength(s); });
-    }
-    const unsigned char *buffer() {
-        return fb::call([&](auto s) { return b->getBuffer(s); });
-    }
-};
-
 QString paramValue(const QStringList &params, const QString &name) {
     for (const QString &p : params) {
         const int eq = p.indexOf(QLatin1Char('='));
@@ -83,7 +59,7 @@ void Connection::connect() {
         throw UsageError(QStringLiteral("Veritabanı bağlantısı zaten açık."));
     if (databaseName_.trimmed().isEmpty())
         throw UsageError(QStringLiteral("Veritabanı yolu boş."));
-    Xpb dpb(IXpbBuilder::DPB);
+    fb::ParamBlock dpb(IXpbBuilder::DPB);
     const QString user = param(QStringLiteral("user_name"));
     const QString password = param(QStringLiteral("password"));
     const QString charset = param(QStringLiteral("lc_ctype"));
@@ -161,7 +137,7 @@ void Connection::forEachClient(const std::function<void(ConnectionClient *)> &fn
 
 void Connection::createDatabase(const QString &location, const QString &user,
                                 const QString &password, bool forcedWrites, int pageSize) {
-    Xpb dpb(IXpbBuilder::DPB);
+    fb::ParamBlock dpb(IXpbBuilder::DPB);
     if (!user.isEmpty())
         dpb.str(isc_dpb_user_name, user);
     if (!password.isEmpty())

@@ -11,37 +11,29 @@ namespace hal::db {
 
 namespace {
 
-bool isIntegerType(unsigned t, int scale) {
-    return (t == SQL_SHORT || t == SQL_LONG || t == SQL_INT64) && scale == 0;
-}
-bool isFloatType(unsigned t, int scale) {
-    return t == SQL_FLOAT || t == SQL_DOUBLE || t == SQL_D_FLOAT ||
-           ((t == SQL_SHORT || t == SQL_LONG || t == SQL_INT64) && scale != 0);
-}
-
 // Typed text into a column of another type, as the edit boxes deliver it.
 QVariant convertForColumn(const Column &c, const QVariant &value) {
-    if (value.isNull() || !value.isValid())
+    const ValueKind given = valueKind(value);
+    if (given == ValueKind::Null)
         return QVariant();
-    const bool text = value.typeId() == QMetaType::QString;
-    if (isIntegerType(c.type, c.scale)) {
+    const bool text = given == ValueKind::Text;
+    switch (columnKind(c)) {
+    case ValueKind::Integer:
         if (!text)
             return value.canConvert<qlonglong>() ? QVariant(value.toLongLong()) : value;
         if (value.toString().trimmed().isEmpty())
             return QVariant();
         return toInteger(value.toString());
-    }
-    if (isFloatType(c.type, c.scale)) {
+    case ValueKind::Float:
         if (!text)
             return value.toDouble();
         if (value.toString().trimmed().isEmpty())
             return QVariant();
         return toFloat(value.toString());
-    }
-    if (c.type == SQL_TYPE_DATE) {
-        if (value.typeId() == QMetaType::QDate)
+    case ValueKind::Date: {
+        if (given == ValueKind::Date)
             return value;
-        if (value.typeId() == QMetaType::QDateTime)
+        if (given == ValueKind::DateTime)
             return value.toDateTime().date();
         const QString s = value.toString().trimmed();
         if (s.isEmpty())
@@ -53,14 +45,17 @@ QVariant convertForColumn(const Column &c, const QVariant &value) {
             throw UsageError(QStringLiteral("'%1' is not a valid date").arg(s));
         return d;
     }
-    if (c.type == SQL_TIMESTAMP) {
-        if (value.typeId() == QMetaType::QDate)
+    case ValueKind::DateTime:
+        if (given == ValueKind::Date)
             return QDateTime(value.toDate(), QTime(0, 0));
         return value.toDateTime();
+    case ValueKind::Text:
+        if (c.type == SQL_TEXT || c.type == SQL_VARYING)
+            return value.toString();
+        return value;
+    default:
+        return value;
     }
-    if (c.type == SQL_TEXT || c.type == SQL_VARYING)
-        return value.toString();
-    return value;
 }
 
 QString statementOf(const QStringList &columns, const QString &separator, const QString &prefix) {
@@ -96,11 +91,14 @@ bool Field::isNull() const {
 }
 int Field::asInteger() const {
     const QVariant v = value();
-    if (v.isNull())
+    switch (valueKind(v)) {
+    case ValueKind::Null:
         return 0;
-    if (v.typeId() == QMetaType::QString)
+    case ValueKind::Text:
         return toInteger(v.toString());
-    return static_cast<int>(v.toLongLong());
+    default:
+        return static_cast<int>(v.toLongLong());
+    }
 }
 double Field::asDouble() const {
     const QVariant v = value();
@@ -108,30 +106,36 @@ double Field::asDouble() const {
 }
 QDate Field::asDate() const {
     const QVariant v = value();
-    if (v.isNull())
+    switch (valueKind(v)) {
+    case ValueKind::Null:
         return {};
-    if (v.typeId() == QMetaType::QDateTime)
+    case ValueKind::DateTime:
         return v.toDateTime().date();
-    return v.toDate();
+    default:
+        return v.toDate();
+    }
 }
 QDateTime Field::asDateTime() const {
     const QVariant v = value();
-    if (v.isNull())
+    switch (valueKind(v)) {
+    case ValueKind::Null:
         return {};
-    if (v.typeId() == QMetaType::QDate)
+    case ValueKind::Date:
         return QDateTime(v.toDate(), QTime(0, 0));
-    return v.toDateTime();
+    default:
+        return v.toDateTime();
+    }
 }
 QString Field::asString() const {
     const QVariant v = value();
-    if (v.isNull())
+    switch (valueKind(v)) {
+    case ValueKind::Null:
         return {};
-    switch (v.typeId()) {
-    case QMetaType::QDate:
+    case ValueKind::Date:
         return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QMetaType::QDateTime:
+    case ValueKind::DateTime:
         return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    case QMetaType::Double:
+    case ValueKind::Float:
         return QString::number(v.toDouble(), 'g', 15);
     default:
         return v.toString();

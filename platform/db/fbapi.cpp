@@ -39,4 +39,32 @@ void Status::check(const QString &context) {
     }
 }
 
+ParamBlock::ParamBlock(unsigned kind)
+    : builder_(call([&](auto s) { return util()->getXpbBuilder(s, kind, nullptr, 0); })) {}
+
+ParamBlock::~ParamBlock() {
+    builder_->dispose();
+}
+
+void ParamBlock::tag(unsigned char t) {
+    call([&](auto s) { builder_->insertTag(s, t); });
+}
+
+void ParamBlock::str(unsigned char t, const QString &value) {
+    const QByteArray bytes = value.toUtf8();
+    call([&](auto s) { builder_->insertString(s, t, bytes.constData()); });
+}
+
+void ParamBlock::num(unsigned char t, int value) {
+    call([&](auto s) { builder_->insertInt(s, t, value); });
+}
+
+unsigned ParamBlock::length() {
+    return call([&](auto s) { return builder_->getBufferLength(s); });
+}
+
+const unsigned char *ParamBlock::buffer() {
+    return call([&](auto s) { return builder_->getBuffer(s); });
+}
+
 } // namespace hal::db::fb

@@ -44,4 +44,23 @@ template <typename Fn> auto call(Fn &&fn, const QString &context = {}) {
     }
 }
 
+// A parameter block (attachment, service, transaction, blob) put together by the
+// client's own builder, which knows each block's tag layout.
+class ParamBlock {
+public:
+    explicit ParamBlock(unsigned kind); // Firebird::IXpbBuilder::DPB, SPB_ATTACH, TPB, ...
+    ~ParamBlock();
+    ParamBlock(const ParamBlock &) = delete;
+    ParamBlock &operator=(const ParamBlock &) = delete;
+
+    void tag(unsigned char t);
+    void str(unsigned char t, const QString &value); // sent as UTF-8
+    void num(unsigned char t, int value);
+    unsigned length();
+    const unsigned char *buffer();
+
+private:
+    Firebird::IXpbBuilder *builder_;
+};
+
 } // namespace hal::db::fb

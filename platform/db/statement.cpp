@@ -2,38 +2,19 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/fbapi.h"
+#include "platform/db/sqltypes.h"
 #include "platform/db/transaction.h"
 #include "platform/db/win1254.h"
 
-#include <QDateTime>
-#include <QTimeZone>
-#include <cmath>
-#include <cstring>
+#include <algorithm>
+#include <bit>
+#include <ibase.h>
 
 namespace hal::db {
 
 using namespace Firebird;
 
 namespace {
-
-// Firebird counts days from 17 November 1858 and times in 1/10000 s.
-constexpr qint64 kJulianOfEpoch = 2400001;
-constexpr unsigned kWin1254 = 55;
-constexpr unsigned kOctets = 1;
-constexpr unsigned kUtf8 = 4;
-
-ISC_DATE encodeDate(const QDate &d) {
-    return static_cast<ISC_DATE>(d.toJulianDay() - kJulianOfEpoch);
-}
-QDate decodeDate(ISC_DATE d) {
-    return QDate::fromJulianDay(static_cast<qint64>(d) + kJulianOfEpoch);
-}
-ISC_TIME encodeTime(const QTime &t) {
-    return static_cast<ISC_TIME>(t.msecsSinceStartOfDay()) * 10;
-}
-QTime decodeTime(ISC_TIME t) {
-    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10));
-}
 
 bool isIdentStart(QChar c) {
     return c.isLetter() || c == QLatin1Char('_');
@@ -42,43 +23,21 @@ bool isIdentPart(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
-QString decodeText(const char *data, qsizetype size, unsigned charSet) {
-    if (charSet == kUtf8)
-        return QString::fromUtf8(data, size);
-    return fromWin1254(data, size);
-}
+// What the caller was doing when text held a character WIN1254 lacks.
+const QString kTextToDatabase = QStringLiteral("Metin veritabanına gönderilemez");
 
-// How a parameter value travels: the message type follows the value, not the column.
-enum class ParamKind { Integer, Float, Date, Timestamp, Time, Bytes, Text };
-
-ParamKind paramKind(const QVariant &v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::Bool:
-        return ParamKind::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return ParamKind::Float;
-    case QMetaType::QDate:
-        return ParamKind::Date;
-    case QMetaType::QDateTime:
-        return ParamKind::Timestamp;
-    case QMetaType::QTime:
-        return ParamKind::Time;
-    case QMetaType::QByteArray:
-        return ParamKind::Bytes;
-    default:
-        return ParamKind::Text;
-    }
+// Room for a VARCHAR parameter: a little more than this value needs, so the message
+// is not rebuilt for every slightly longer text.
+unsigned varyingRoom(unsigned needed, unsigned before) {
+    const unsigned room = std::max({needed, before, 32u});
+    return std::min(std::bit_ceil(room), static_cast<unsigned>(sqltypes::kMaxVarying));
 }
 
 } // namespace
+
+ValueKind columnKind(const Column &c) {
+    return sqltypes::codec(c.type).kind(c);
+}
 
 ParsedSql parseSql(const QString &sql) {
     ParsedSql out;
@@ -204,7 +163,12 @@ void Statement::prepare() {
         throw UsageError(QStringLiteral("Çalıştırılacak SQL komutu boş."));
     IAttachment *att = connection_->attachment();
     ITransaction *tra = transaction_->handle();
-    const QByteArray text = toWin1254(parsed_.text);
+    QByteArray text;
+    try {
+        text = toWin1254(parsed_.text);
+    } catch (const EncodingError &e) {
+        throw e.in(kTextToDatabase);
+    }
     stmt_ = fb::call([&](auto s) {
         return att->prepare(s, tra, static_cast<unsigned>(text.size()), text.constData(),
                             Connection::dialect, IStatement::PREPARE_PREFETCH_METADATA);
@@ -212,10 +176,13 @@ void Statement::prepare() {
     try {
         type_ = fb::call([&](auto s) { return stmt_->getType(s); });
         inMeta_ = fb::call([&](auto s) { return stmt_->getInputMetadata(s); });
+        inCount_ = fb::call([&](auto s) { return inMeta_->getCount(s); });
         outMeta_ = fb::call([&](auto s) { return stmt_->getOutputMetadata(s); });
         const unsigned count = fb::call([&](auto s) { return outMeta_->getCount(s); });
         columns_.clear();
         columns_.reserve(count);
+        decoders_.clear();
+        decoders_.reserve(count);
         for (unsigned i = 0; i < count; ++i) {
             Column c;
             fb::Status st;
@@ -230,6 +197,7 @@ void Statement::prepare() {
             c.offset = outMeta_->getOffset(st.get(), i);
             c.nullOffset = outMeta_->getNullOffset(st.get(), i);
             st.check();
+            decoders_.push_back(&sqltypes::codec(c.type));
             columns_.push_back(std::move(c));
         }
         outBuffer_.assign(fb::call([&](auto s) { return outMeta_->getMessageLength(s); }), 0);
@@ -241,6 +209,7 @@ void Statement::prepare() {
 
 void Statement::unprepare() {
     close();
+    releaseInput();
     fb::Status st;
     if (inMeta_) {
         inMeta_->release();
@@ -257,67 +226,72 @@ void Statement::unprepare() {
         stmt_ = nullptr;
     }
     columns_.clear();
+    decoders_.clear();
     row_.clear();
+    inCount_ = 0;
+}
+
+void Statement::releaseInput() {
+    if (inMessage_) {
+        inMessage_->release();
+        inMessage_ = nullptr;
+    }
+    inSlots_.clear();
+    inBuffer_.clear();
 }
 
 bool Statement::isSelect() const {
     return type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd;
 }
 
-void Statement::execute() {
-    close();
-    prepare();
-    ITransaction *tra = transaction_->handle();
+bool Statement::inputFits(const std::vector<sqltypes::ParamValue> &values) const {
+    if (!inMessage_)
+        return false;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const sqltypes::ParamValue &v = values[i];
+        const InputSlot &slot = inSlots_[i];
+        if (v.type != 0 && (slot.type != v.type || slot.subType != v.subType ||
+                            slot.charSet != v.charSet || slot.length < v.length))
+            return false;
+    }
+    return true;
+}
 
-    // The input message follows the values we hold, so the server does the conversions.
-    const unsigned count = fb::call([&](auto s) { return inMeta_->getCount(s); });
-    if (count != parsed_.positions.size())
-        throw UsageError(QStringLiteral("Komuttaki parametre sayısı tutmuyor: %1").arg(sql_));
+void Statement::buildInput(const std::vector<sqltypes::ParamValue> &values) {
+    std::vector<InputSlot> layout(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        const sqltypes::ParamValue &v = values[i];
+        const InputSlot before = i < inSlots_.size() ? inSlots_[i] : InputSlot();
+        InputSlot &slot = layout[i];
+        if (v.type == 0) {
+            slot = before; // NULL fits what the parameter had
+            continue;
+        }
+        slot.type = v.type;
+        slot.subType = v.subType;
+        slot.charSet = v.charSet;
+        slot.length = v.length;
+        if (v.type == SQL_VARYING)
+            slot.length = varyingRoom(
+                v.length, before.type == v.type && before.charSet == v.charSet ? before.length : 0);
+    }
+
     IMetadataBuilder *builder = fb::call([&](auto s) { return inMeta_->getBuilder(s); });
     IMessageMetadata *meta = nullptr;
-    std::vector<QByteArray> texts(count);
     try {
-        for (unsigned i = 0; i < count; ++i) {
-            const QVariant &v = params_[parsed_.positions[i]];
-            if (v.isNull())
-                continue; // keeps the parameter's own type, sent as NULL
+        for (unsigned i = 0; i < layout.size(); ++i) {
+            const InputSlot &slot = layout[i];
+            if (slot.type == 0)
+                continue; // the parameter's own type, sent as NULL
             fb::Status st;
-            switch (paramKind(v)) {
-            case ParamKind::Integer:
-                builder->setType(st.get(), i, SQL_INT64);
+            builder->setType(st.get(), i, slot.type);
+            if (slot.type == SQL_INT64 || slot.type == SQL_DOUBLE)
                 builder->setScale(st.get(), i, 0);
-                builder->setLength(st.get(), i, sizeof(ISC_INT64));
-                break;
-            case ParamKind::Float:
-                builder->setType(st.get(), i, SQL_DOUBLE);
-                builder->setScale(st.get(), i, 0);
-                builder->setLength(st.get(), i, sizeof(double));
-                break;
-            case ParamKind::Date:
-                builder->setType(st.get(), i, SQL_TYPE_DATE);
-                builder->setLength(st.get(), i, sizeof(ISC_DATE));
-                break;
-            case ParamKind::Timestamp:
-                builder->setType(st.get(), i, SQL_TIMESTAMP);
-                builder->setLength(st.get(), i, sizeof(ISC_TIMESTAMP));
-                break;
-            case ParamKind::Time:
-                builder->setType(st.get(), i, SQL_TYPE_TIME);
-                builder->setLength(st.get(), i, sizeof(ISC_TIME));
-                break;
-            case ParamKind::Bytes:
-                texts[i] = v.toByteArray();
-                builder->setType(st.get(), i, SQL_VARYING);
-                builder->setCharSet(st.get(), i, kOctets);
-                builder->setLength(st.get(), i, std::max<unsigned>(1, texts[i].size()));
-                break;
-            case ParamKind::Text:
-                texts[i] = toWin1254(v.toString());
-                builder->setType(st.get(), i, SQL_VARYING);
-                builder->setCharSet(st.get(), i, kWin1254);
-                builder->setLength(st.get(), i, std::max<unsigned>(1, texts[i].size()));
-                break;
-            }
+            if (slot.type == SQL_BLOB)
+                builder->setSubType(st.get(), i, slot.subType);
+            if (slot.type == SQL_VARYING || slot.type == SQL_BLOB)
+                builder->setCharSet(st.get(), i, slot.charSet);
+            builder->setLength(st.get(), i, slot.length);
             st.check();
         }
         meta = fb::call([&](auto s) { return builder->getMetadata(s); });
@@ -327,88 +301,76 @@ void Statement::execute() {
     }
     builder->release();
 
-    std::vector<unsigned char> in;
+    unsigned length = 0;
     try {
-        in.assign(fb::call([&](auto s) { return meta->getMessageLength(s); }), 0);
-        for (unsigned i = 0; i < count; ++i) {
+        for (unsigned i = 0; i < layout.size(); ++i) {
             fb::Status st;
-            const unsigned off = meta->getOffset(st.get(), i);
-            const unsigned nullOff = meta->getNullOffset(st.get(), i);
+            layout[i].offset = meta->getOffset(st.get(), i);
+            layout[i].nullOffset = meta->getNullOffset(st.get(), i);
             st.check();
-            const QVariant &v = params_[parsed_.positions[i]];
-            auto *nullFlag = reinterpret_cast<short *>(&in[nullOff]);
-            if (v.isNull()) {
-                *nullFlag = -1;
-                continue;
-            }
-            *nullFlag = 0;
-            unsigned char *p = &in[off];
-            switch (paramKind(v)) {
-            case ParamKind::Integer: {
-                const ISC_INT64 x = v.toLongLong();
-                std::memcpy(p, &x, sizeof x);
-                break;
-            }
-            case ParamKind::Float: {
-                const double x = v.toDouble();
-                std::memcpy(p, &x, sizeof x);
-                break;
-            }
-            case ParamKind::Date: {
-                const ISC_DATE x = encodeDate(v.toDate());
-                std::memcpy(p, &x, sizeof x);
-                break;
-            }
-            case ParamKind::Timestamp: {
-                const QDateTime dt = v.toDateTime();
-                ISC_TIMESTAMP x{encodeDate(dt.date()), encodeTime(dt.time())};
-                std::memcpy(p, &x, sizeof x);
-                break;
-            }
-            case ParamKind::Time: {
-                const ISC_TIME x = encodeTime(v.toTime());
-                std::memcpy(p, &x, sizeof x);
-                break;
-            }
-            case ParamKind::Bytes:
-            case ParamKind::Text: {
-                const QByteArray &t = texts[i];
-                const auto len = static_cast<unsigned short>(t.size());
-                std::memcpy(p, &len, sizeof len);
-                std::memcpy(p + sizeof len, t.constData(), t.size());
-                break;
-            }
-            }
         }
-
-        fetched_ = 0;
-        rowsAffected_ = 0;
-        row_.clear();
-        if (isSelect()) {
-            cursor_ = fb::call(
-                [&](auto s) { return stmt_->openCursor(s, tra, meta, in.data(), outMeta_, 0); });
-            eof_ = false;
-        } else {
-            const bool hasOutput = !columns_.empty();
-            fb::call([&](auto s) {
-                stmt_->execute(s, tra, meta, in.data(), hasOutput ? outMeta_ : nullptr,
-                               hasOutput ? outBuffer_.data() : nullptr);
-            });
-            eof_ = true;
-            if (hasOutput) {
-                // EXECUTE PROCEDURE and INSERT ... RETURNING give one row.
-                decodeRow(outBuffer_.data());
-                fetched_ = 1;
-                eof_ = false;
-            }
-            rowsAffected_ =
-                static_cast<qint64>(fb::call([&](auto s) { return stmt_->getAffectedRecords(s); }));
-        }
+        length = fb::call([&](auto s) { return meta->getMessageLength(s); });
     } catch (...) {
         meta->release();
         throw;
     }
-    meta->release();
+    releaseInput();
+    inMessage_ = meta;
+    inSlots_ = std::move(layout);
+    inBuffer_.assign(length, 0);
+}
+
+void Statement::execute() {
+    close();
+    prepare();
+    if (inCount_ != parsed_.positions.size())
+        throw UsageError(QStringLiteral("Komuttaki parametre sayısı tutmuyor: %1").arg(sql_));
+
+    std::vector<sqltypes::ParamValue> values;
+    values.reserve(inCount_);
+    try {
+        for (int position : parsed_.positions)
+            values.push_back(sqltypes::describe(params_[position]));
+    } catch (const EncodingError &e) {
+        throw e.in(kTextToDatabase);
+    }
+    if (!inputFits(values))
+        buildInput(values);
+
+    ITransaction *tra = transaction_->handle();
+    const sqltypes::BlobPlace blobs{connection_, transaction_};
+    for (size_t i = 0; i < values.size(); ++i) {
+        const InputSlot &slot = inSlots_[i];
+        auto *nullFlag = reinterpret_cast<short *>(&inBuffer_[slot.nullOffset]);
+        *nullFlag = values[i].type == 0 ? -1 : 0;
+        if (values[i].type != 0)
+            sqltypes::codec(values[i].type).encode(values[i], &inBuffer_[slot.offset], blobs);
+    }
+
+    fetched_ = 0;
+    rowsAffected_ = 0;
+    row_.clear();
+    if (isSelect()) {
+        cursor_ = fb::call([&](auto s) {
+            return stmt_->openCursor(s, tra, inMessage_, inBuffer_.data(), outMeta_, 0);
+        });
+        eof_ = false;
+    } else {
+        const bool hasOutput = !columns_.empty();
+        fb::call([&](auto s) {
+            stmt_->execute(s, tra, inMessage_, inBuffer_.data(), hasOutput ? outMeta_ : nullptr,
+                           hasOutput ? outBuffer_.data() : nullptr);
+        });
+        eof_ = true;
+        if (hasOutput) {
+            // EXECUTE PROCEDURE and INSERT ... RETURNING give one row.
+            decodeRow(outBuffer_.data());
+            fetched_ = 1;
+            eof_ = false;
+        }
+        rowsAffected_ =
+            static_cast<qint64>(fb::call([&](auto s) { return stmt_->getAffectedRecords(s); }));
+    }
 }
 
 bool Statement::fetch() {
@@ -428,126 +390,14 @@ bool Statement::fetch() {
 }
 
 void Statement::decodeRow(const unsigned char *buffer) {
+    const sqltypes::BlobPlace blobs{connection_, transaction_};
     row_.resize(columns_.size());
     for (size_t i = 0; i < columns_.size(); ++i) {
         const Column &c = columns_[i];
-        if (*reinterpret_cast<const short *>(buffer + c.nullOffset)) {
+        if (*reinterpret_cast<const short *>(buffer + c.nullOffset))
             row_[i] = QVariant();
-            continue;
-        }
-        const unsigned char *p = buffer + c.offset;
-        auto scaled = [&](auto raw) -> QVariant {
-            if (c.scale == 0)
-                return QVariant::fromValue(raw);
-            return static_cast<double>(raw) * std::pow(10.0, c.scale);
-        };
-        switch (c.type) {
-        case SQL_TEXT: {
-            qsizetype len = c.length;
-            const auto *text = reinterpret_cast<const char *>(p);
-            if (c.charSet == kOctets) {
-                row_[i] = QByteArray(text, len);
-                break;
-            }
-            while (len > 0 && text[len - 1] == ' ')
-                --len;
-            row_[i] = decodeText(text, len, c.charSet);
-            break;
-        }
-        case SQL_VARYING: {
-            unsigned short len;
-            std::memcpy(&len, p, sizeof len);
-            const auto *text = reinterpret_cast<const char *>(p + sizeof len);
-            row_[i] = c.charSet == kOctets ? QVariant(QByteArray(text, len))
-                                           : QVariant(decodeText(text, len, c.charSet));
-            break;
-        }
-        case SQL_SHORT: {
-            short x;
-            std::memcpy(&x, p, sizeof x);
-            row_[i] = c.scale ? scaled(x) : QVariant(static_cast<int>(x));
-            break;
-        }
-        case SQL_LONG: {
-            ISC_LONG x;
-            std::memcpy(&x, p, sizeof x);
-            row_[i] = c.scale ? scaled(x) : QVariant(static_cast<int>(x));
-            break;
-        }
-        case SQL_INT64: {
-            ISC_INT64 x;
-            std::memcpy(&x, p, sizeof x);
-            row_[i] = c.scale ? scaled(x) : QVariant(static_cast<qlonglong>(x));
-            break;
-        }
-        case SQL_FLOAT: {
-            float x;
-            std::memcpy(&x, p, sizeof x);
-            row_[i] = static_cast<double>(x);
-            break;
-        }
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT: {
-            double x;
-            std::memcpy(&x, p, sizeof x);
-            row_[i] = x;
-            break;
-        }
-        case SQL_TYPE_DATE: {
-            ISC_DATE x;
-            std::memcpy(&x, p, sizeof x);
-            row_[i] = decodeDate(x);
-            break;
-        }
-        case SQL_TYPE_TIME: {
-            ISC_TIME x;
-            std::memcpy(&x, p, sizeof x);
-            row_[i] = decodeTime(x);
-            break;
-        }
-        case SQL_TIMESTAMP: {
-            ISC_TIMESTAMP x;
-            std::memcpy(&x, p, sizeof x);
-            row_[i] = QDateTime(decodeDate(x.timestamp_date), decodeTime(x.timestamp_time));
-            break;
-        }
-        case SQL_BOOLEAN:
-            row_[i] = *p != 0;
-            break;
-        case SQL_BLOB: {
-            ISC_QUAD id;
-            std::memcpy(&id, p, sizeof id);
-            IAttachment *att = connection_->attachment();
-            ITransaction *tra = transaction_->handle();
-            IBlob *blob = fb::call([&](auto s) { return att->openBlob(s, tra, &id, 0, nullptr); });
-            QByteArray data;
-            char chunk[32768];
-            for (;;) {
-                unsigned got = 0;
-                fb::Status st;
-                const int rc = blob->getSegment(st.get(), sizeof chunk, chunk, &got);
-                if (st.failed()) {
-                    blob->release();
-                    st.check();
-                }
-                if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT)
-                    data.append(chunk, got);
-                else
-                    break;
-            }
-            fb::Status st;
-            blob->close(st.get());
-            if (st.failed())
-                blob->release();
-            row_[i] = c.subType == 1
-                          ? QVariant(decodeText(data.constData(), data.size(), c.charSet))
-                          : QVariant(data);
-            break;
-        }
-        default:
-            throw DbError(
-                QStringLiteral("Desteklenmeyen sütun tipi %1: %2").arg(c.type).arg(c.name));
-        }
+        else
+            row_[i] = decoders_[i]->decode(c, buffer + c.offset, blobs);
     }
 }
 

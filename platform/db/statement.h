@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/value/valuekind.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,10 @@ class IMessageMetadata;
 namespace hal::db {
 
 class Transaction;
+namespace sqltypes {
+struct Codec;
+struct ParamValue;
+} // namespace sqltypes
 
 using Row = std::vector<QVariant>;
 
@@ -34,6 +39,10 @@ struct Column {
     unsigned nullOffset = 0;
 };
 
+// What a column holds: text, a whole number, a float (also a scaled NUMERIC), a date,
+// ... The one answer for the editors, the grid, the exports and the datasets.
+ValueKind columnKind(const Column &c);
+
 // SQL text with named parameters (":name"). The names are case-insensitive; a name
 // used twice is one parameter. Index i addresses the i-th distinct name.
 struct ParsedSql {
@@ -45,10 +54,11 @@ ParsedSql parseSql(const QString &sql);
 
 // One SQL statement on a connection and transaction: what the data module's
 // IBSQL1 is, and what datasets run their statements with.
-// Values are QVariant: an invalid or null QVariant is SQL NULL; int, qlonglong,
-// double, QDate, QDateTime, QTime, QString and QByteArray are bound as they are and
-// the server converts them to the parameter's type ("5" into an integer, '31.12.2008'
-// into a date), reporting its own conversion error when it cannot.
+// Values are QVariant: what valueKind() calls Null (an empty variant, a null string,
+// an invalid date) is SQL NULL; numbers, dates, times, text and bytes are bound as
+// they are and the server converts them to the parameter's type ("5" into an integer,
+// '31.12.2008' into a date), reporting its own conversion error when it cannot. Text
+// longer than a VARCHAR can carry is bound whole as a blob.
 class Statement : public ConnectionClient {
 public:
     Statement(Connection *connection, Transaction *transaction);
@@ -100,7 +110,20 @@ public:
     Transaction *transaction() const { return transaction_; }
 
 private:
+    // A parameter's place in the input message as last built.
+    struct InputSlot {
+        unsigned type = 0; // 0: the statement's own description, which only NULL fits
+        int subType = 0;
+        unsigned charSet = 0;
+        unsigned length = 0;
+        unsigned offset = 0;
+        unsigned nullOffset = 0;
+    };
+
     void unprepare();
+    bool inputFits(const std::vector<sqltypes::ParamValue> &values) const;
+    void buildInput(const std::vector<sqltypes::ParamValue> &values);
+    void releaseInput();
     void decodeRow(const unsigned char *buffer);
 
     Connection *connection_;
@@ -114,7 +137,14 @@ private:
     Firebird::IResultSet *cursor_ = nullptr;
     Firebird::IMessageMetadata *inMeta_ = nullptr;
     Firebird::IMessageMetadata *outMeta_ = nullptr;
+    unsigned inCount_ = 0;
+    // The input message is built from the values' types and kept while they still fit
+    // it, so a statement run again and again does not describe its parameters anew.
+    Firebird::IMessageMetadata *inMessage_ = nullptr;
+    std::vector<InputSlot> inSlots_;
+    std::vector<unsigned char> inBuffer_;
     std::vector<Column> columns_;
+    std::vector<const sqltypes::Codec *> decoders_;
     std::vector<unsigned char> outBuffer_;
     Row row_;
     bool eof_ = true;

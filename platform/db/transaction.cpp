@@ -49,26 +49,18 @@ Transaction::~Transaction() {
 void Transaction::start() {
     if (active())
         throw UsageError(QStringLiteral("İşlem (transaction) zaten başlamış."));
-    IXpbBuilder *tpb = fb::call(
-        [&](auto s) { return fb::util()->getXpbBuilder(s, IXpbBuilder::TPB, nullptr, 0); });
-    try {
-        bool readOnly = false;
-        for (const QString &p : params_) {
-            const unsigned char tag = tpbTag(p);
-            readOnly = readOnly || tag == isc_tpb_read;
-            fb::call([&](auto s) { tpb->insertTag(s, tag); });
-        }
-        if (!readOnly)
-            fb::call([&](auto s) { tpb->insertTag(s, isc_tpb_write); });
-        IAttachment *att = connection_->attachment();
-        handle_ = fb::call([&](auto s) {
-            return att->startTransaction(s, tpb->getBufferLength(s), tpb->getBuffer(s));
-        });
-    } catch (...) {
-        tpb->dispose();
-        throw;
+    fb::ParamBlock tpb(IXpbBuilder::TPB);
+    bool readOnly = false;
+    for (const QString &p : params_) {
+        const unsigned char tag = tpbTag(p);
+        readOnly = readOnly || tag == isc_tpb_read;
+        tpb.tag(tag);
     }
-    tpb->dispose();
+    if (!readOnly)
+        tpb.tag(isc_tpb_write);
+    IAttachment *att = connection_->attachment();
+    handle_ = fb::call(
+        [&](auto s) { return att->startTransaction(s, tpb.length(), tpb.buffer()); });
 }
 
 void Transaction::ensureStarted() {

@@ -41,7 +41,20 @@ const CodePage &codePage() {
     return page;
 }
 
+QString characterMessage(char32_t ch, const QString &context) {
+    const QString code = QString::number(static_cast<unsigned>(ch), 16)
+                             .toUpper()
+                             .rightJustified(4, QLatin1Char('0'));
+    const QString message =
+        QStringLiteral("'%1' karakteri (U+%2) Türkçe Windows kod sayfasında (WIN1254) yok.")
+            .arg(QString::fromUcs4(&ch, 1), code);
+    return context.isEmpty() ? message : context + QStringLiteral(": ") + message;
+}
+
 } // namespace
+
+EncodingError::EncodingError(char32_t character, const QString &context)
+    : DbError(characterMessage(character, context)), character_(character) {}
 
 QByteArray toWin1254(const QString &text) {
     const CodePage &cp = codePage();
@@ -56,13 +69,10 @@ QByteArray toWin1254(const QString &text) {
         }
         auto it = cp.fromUnicode.find(ch);
         if (it == cp.fromUnicode.end()) {
-            QString shown = text.at(i).isSurrogate() && i + 1 < text.size() ? text.mid(i, 2)
-                                                                            : QString(text.at(i));
-            throw DbError(QStringLiteral("'%1' karakteri (U+%2) Türkçe Windows kod sayfasında "
-                                         "(WIN1254) yok; bu metin veritabanına yazılamaz: %3")
-                              .arg(shown)
-                              .arg(static_cast<unsigned>(ch), 4, 16, QLatin1Char('0'))
-                              .arg(text));
+            const QChar c = text.at(i);
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                throw EncodingError(QChar::surrogateToUcs4(c, text.at(i + 1)));
+            throw EncodingError(ch);
         }
         dst[i] = static_cast<char>(it->second);
     }

@@ -1,17 +1,35 @@
 #pragma once
 
+#include "platform/db/dberror.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace hal::db {
 
+// Text holding a character that WIN1254 lacks. The message names that character
+// only, never the text around it (which may be a password); the caller that knows
+// what was being written (a database parameter, a file) puts that in front.
+class EncodingError : public DbError {
+public:
+    explicit EncodingError(char32_t character, const QString &context = {});
+    char32_t character() const { return character_; }
+    // The same error, told as part of writing what context names.
+    EncodingError in(const QString &context) const { return EncodingError(character_, context); }
+
+private:
+    char32_t character_;
+};
+
 // Text travels to and from the database in the Turkish Windows code page.
 // These two functions are the only place where QString meets WIN1254.
 
-// Throws DbError naming the character when the text holds one that WIN1254 lacks,
-// instead of letting it be stored as '?'.
+// Throws EncodingError when the text holds a character that WIN1254 lacks, instead
+// of letting it be stored as '?'.
 QByteArray toWin1254(const QString &text);
 QString fromWin1254(const char *data, qsizetype size);
-inline QString fromWin1254(const QByteArray &bytes) { return fromWin1254(bytes.constData(), bytes.size()); }
+inline QString fromWin1254(const QByteArray &bytes) {
+    return fromWin1254(bytes.constData(), bytes.size());
+}
 
 } // namespace hal::db

@@ -2,6 +2,7 @@
 
 #include "platform/report/pagerenderer.h"
 #include "platform/report/reportformat.h"
+#include "platform/value/valuekind.h"
 
 #include <QDate>
 #include <QFontMetricsF>
@@ -39,26 +40,12 @@ std::unique_ptr<Table> readTable(ReportData &data) {
     return table;
 }
 
-bool isNumber(const QVariant &v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::Long:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool less(const QVariant &a, const QVariant &b) {
-    if (isNumber(a) && isNumber(b))
+    const ValueKind ka = valueKind(a);
+    const ValueKind kb = valueKind(b);
+    if (isNumberKind(ka) && isNumberKind(kb))
         return a.toDouble() < b.toDouble();
-    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+    if (ka == ValueKind::Text && kb == ValueKind::Text)
         return a.toString().localeAwareCompare(b.toString()) < 0;
     return QVariant::compare(a, b) == QPartialOrdering::Less;
 }

@@ -3,6 +3,7 @@
 // Number sections are the screens' own formatting: a report prints 1.234,56 exactly
 // as a grid shows it.
 #include "platform/ui/displayformat.h"
+#include "platform/value/valuekind.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -20,20 +21,12 @@ bool isDateFormat(const QString &format) {
 }
 
 bool isNumeric(const QVariant &value, double &out) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
+    switch (valueKind(value)) {
+    case ValueKind::Integer:
+    case ValueKind::Float:
         out = value.toDouble();
         return true;
-    case QMetaType::QString: {
+    case ValueKind::Text: {
         bool ok = false;
         out = value.toString().trimmed().toDouble(&ok);
         return ok;
@@ -44,8 +37,7 @@ bool isNumeric(const QVariant &value, double &out) {
 }
 
 QString plainNumber(const QVariant &value) {
-    const int type = value.typeId();
-    if (type == QMetaType::Double || type == QMetaType::Float) {
+    if (valueKind(value) == ValueKind::Float) {
         const double d = value.toDouble();
         return std::isfinite(d) ? hal::ui::DisplayFormat::plainFloat(d) : QString();
     }
@@ -61,17 +53,19 @@ QString plainDateTime(const QDateTime &dt) {
 } // namespace
 
 QString formatValue(const QVariant &value, const QString &format) {
-    if (!value.isValid() || value.isNull())
+    const ValueKind kind = valueKind(value);
+    if (kind == ValueKind::Null)
         return {};
-    const int type = value.typeId();
-    if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
-        if (!format.isEmpty() && isDateFormat(format))
-            return type == QMetaType::QDate ? value.toDate().toString(format)
-                                            : value.toDateTime().toString(format);
-        return type == QMetaType::QDate ? value.toDate().toString(QStringLiteral("dd.MM.yyyy"))
-                                        : plainDateTime(value.toDateTime());
+    if (kind == ValueKind::Date) {
+        const QDate d = value.toDate();
+        return d.toString(!format.isEmpty() && isDateFormat(format) ? format
+                                                                    : QStringLiteral("dd.MM.yyyy"));
     }
-    if (type == QMetaType::QTime)
+    if (kind == ValueKind::DateTime) {
+        const QDateTime dt = value.toDateTime();
+        return !format.isEmpty() && isDateFormat(format) ? dt.toString(format) : plainDateTime(dt);
+    }
+    if (kind == ValueKind::Time)
         return value.toTime().toString(format.isEmpty() ? QStringLiteral("HH:mm") : format);
     const bool numberFormat =
         format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'));

@@ -25,7 +25,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWidgetAction>
-#include <cmath>
 
 namespace hal::ui {
 
@@ -136,7 +135,7 @@ QVariant DataEditor::convertForField(const QString &text) const {
     const int f = fieldIndex();
     if (f < 0)
         return text;
-    return textToFieldValue(fieldKind(dataSet()->column(f)), text);
+    return textToFieldValue(db::columnKind(dataSet()->column(f)), text);
 }
 
 void DataEditor::setValue(const QVariant &value) {
@@ -407,12 +406,8 @@ QVariant NumberEdit::editValue() const {
     const QString t = edit_->text();
     if (t.trimmed().isEmpty())
         return {};
-    double v = toFloat(t);
-    if (decimals_ >= 0) {
-        const double p = std::pow(10.0, decimals_);
-        v = std::round(v * p) / p;
-    }
-    return v;
+    const double v = toFloat(t);
+    return decimals_ >= 0 ? DisplayFormat::round(v, decimals_) : v;
 }
 
 void NumberEdit::applyReadOnly(bool on) {
@@ -431,12 +426,8 @@ bool NumberEdit::eventFilter(QObject *watched, QEvent *event) {
             if (t.trimmed().isEmpty()) {
                 shown_ = QVariant();
             } else if (isFloat(t)) {
-                double v = toFloat(t);
-                if (decimals_ >= 0) {
-                    const double p = std::pow(10.0, decimals_);
-                    v = std::round(v * p) / p;
-                }
-                shown_ = v;
+                const double v = toFloat(t);
+                shown_ = decimals_ >= 0 ? DisplayFormat::round(v, decimals_) : v;
             }
             showText(false);
             return result;

@@ -5,7 +5,6 @@
 #include "platform/ui/fieldtypes.h"
 
 #include <QScopedValueRollback>
-#include <cmath>
 
 namespace hal::ui {
 
@@ -209,23 +208,21 @@ bool DataSetModel::isNumeric(int column) const {
     const int f = fieldIndex(column);
     if (f < 0 || columns_[static_cast<size_t>(column)].isLookup())
         return false;
-    const FieldKind k = fieldKind(ds_->column(f));
-    return k == FieldKind::Integer || k == FieldKind::Float;
+    return isNumberKind(db::columnKind(ds_->column(f)));
 }
 
 bool DataSetModel::isDate(int column) const {
     const int f = fieldIndex(column);
     if (f < 0)
         return false;
-    const FieldKind k = fieldKind(ds_->column(f));
-    return k == FieldKind::Date || k == FieldKind::DateTime;
+    return isDateKind(db::columnKind(ds_->column(f)));
 }
 
 QVariant DataSetModel::parseText(int column, const QString &text) const {
     const int f = fieldIndex(column);
     if (f < 0)
         return text;
-    return textToFieldValue(fieldKind(ds_->column(f)), text);
+    return textToFieldValue(db::columnKind(ds_->column(f)), text);
 }
 
 QString DataSetModel::lookupText(int column, const QVariant &key) const {
@@ -340,14 +337,12 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     QVariant v = value;
-    if (v.typeId() == QMetaType::QString &&
+    if (valueKind(v) == ValueKind::Text &&
         !columns_[static_cast<size_t>(index.column())].isLookup())
         v = parseText(index.column(), v.toString());
     const int decimals = columns_[static_cast<size_t>(index.column())].decimals;
-    if (decimals >= 0 && v.typeId() == QMetaType::Double) {
-        const double p = std::pow(10.0, decimals);
-        v = std::round(v.toDouble() * p) / p;
-    }
+    if (decimals >= 0 && valueKind(v) == ValueKind::Float)
+        v = DisplayFormat::round(v.toDouble(), decimals);
     if (isNewRowLine(index.row())) {
         ds_->append();
     } else {

@@ -1,5 +1,7 @@
 #include "platform/ui/displayformat.h"
 
+#include "platform/value/valuekind.h"
+
 #include <QDateTime>
 #include <QStringList>
 #include <cmath>
@@ -62,12 +64,16 @@ QString groupDigits(const QString &digits) {
     return out;
 }
 
-// abs value rounded half away from zero; the tiny nudge makes decimal halves that
-// binary floats store just below the half (2.675) round up as people expect.
+// value × 10^decimals rounded half away from zero; the tiny nudge makes decimal
+// halves that binary floats store just below the half (2.675) round up as people
+// expect.
+double roundScaled(double value, int decimals) {
+    const double scaled = value * std::pow(10.0, decimals);
+    return std::round(scaled + scaled * 1e-14);
+}
+
 QString renderAbs(double absValue, const Section &sec) {
-    const double scale = std::pow(10.0, sec.maxDec);
-    double scaled = absValue * scale;
-    scaled = std::round(scaled + scaled * 1e-14);
+    const double scaled = roundScaled(absValue, sec.maxDec);
     QString digits = QString::number(scaled, 'f', 0);
     while (digits.size() <= sec.maxDec)
         digits.prepend(QLatin1Char('0'));
@@ -89,8 +95,7 @@ QString renderAbs(double absValue, const Section &sec) {
 }
 
 bool isRoundedZero(double absValue, const Section &sec) {
-    const double scaled = absValue * std::pow(10.0, sec.maxDec);
-    return std::round(scaled + scaled * 1e-14) == 0.0;
+    return roundScaled(absValue, sec.maxDec) == 0.0;
 }
 
 } // namespace
@@ -131,13 +136,19 @@ QString DisplayFormat::formatNumber(double value, const QString &format) {
     return positive.prefix + renderAbs(value, positive) + positive.suffix;
 }
 
+double DisplayFormat::round(double value, int decimals) {
+    if (!std::isfinite(value))
+        return value;
+    return roundScaled(value, decimals) / std::pow(10.0, decimals);
+}
+
 QString DisplayFormat::format(const QVariant &value, const QString &format) {
-    if (!value.isValid() || value.isNull())
+    switch (valueKind(value)) {
+    case ValueKind::Null:
         return {};
-    switch (value.typeId()) {
-    case QMetaType::QDate:
+    case ValueKind::Date:
         return value.toDate().toString(format.isEmpty() ? dateFormat() : format);
-    case QMetaType::QDateTime: {
+    case ValueKind::DateTime: {
         const QDateTime dt = value.toDateTime();
         if (!format.isEmpty())
             return dt.toString(format);
@@ -145,21 +156,15 @@ QString DisplayFormat::format(const QVariant &value, const QString &format) {
             return dt.date().toString(dateFormat());
         return dt.toString(dateFormat() + QStringLiteral(" hh:mm:ss"));
     }
-    case QMetaType::QTime:
+    case ValueKind::Time:
         return value.toTime().toString(format.isEmpty() ? QStringLiteral("hh:mm:ss") : format);
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    case ValueKind::Integer:
         if (format.isEmpty())
-            return QString::number(value.toLongLong());
+            return value.toString();
         return formatNumber(value.toDouble(), format);
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case ValueKind::Float:
         return formatNumber(value.toDouble(), format);
-    case QMetaType::Bool:
+    case ValueKind::Bool:
         return value.toBool() ? QStringLiteral("Evet") : QStringLiteral("Hayır");
     default:
         return value.toString();

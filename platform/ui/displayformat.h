@@ -19,6 +19,9 @@ public:
     static QString formatNumber(double value, const QString &format);
     // Plain text of a float: no grouping, no trailing zeros, decimal comma.
     static QString plainFloat(double value);
+    // The value rounded to that many decimals, half away from zero, exactly as the
+    // formats round it: what an editor stores is what a grid then shows.
+    static double round(double value, int decimals);
     static QString date(const QDate &d) {
         return d.isValid() ? d.toString(dateFormat()) : QString();
     }

@@ -1,5 +1,6 @@
 #include "platform/xls/tableexport.h"
 
+#include "platform/value/valuekind.h"
 #include "platform/xls/exporterror.h"
 #include "platform/xls/numberformat.h"
 #include "platform/xls/xlswriter.h"
@@ -167,37 +168,20 @@ void exportXml(const TableSource &source, const QString &path) {
         throw ExportError(path, file.errorString());
 }
 
-bool isNumeric(const QVariant &v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // What the workbook gets for a cell: numbers and dates as such where the value
 // is one, otherwise the text the grid shows.
 QVariant workbookValue(const TableSource &source, int column, Kind kind) {
     QVariant value = source.value(column);
-    if (value.isNull())
+    const ValueKind given = valueKind(value);
+    if (given == ValueKind::Null)
         return {};
     switch (kind) {
     case Kind::Number:
-        if (isNumeric(value))
+        if (isNumberKind(given))
             return value;
         break;
     case Kind::Date:
-        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        if (isDateKind(given))
             return value;
         break;
     case Kind::Text:

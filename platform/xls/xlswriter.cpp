@@ -1,5 +1,6 @@
 #include "platform/xls/xlswriter.h"
 
+#include "platform/value/valuekind.h"
 #include "platform/xls/biffbuffer.h"
 #include "platform/xls/exporterror.h"
 #include "platform/xls/numberformat.h"
@@ -375,38 +376,24 @@ struct XlsWriter::State {
     }
 
     void putCell(int column, const QVariant &v) {
-        if (v.isNull())
+        switch (valueKind(v)) {
+        case ValueKind::Null:
             return;
-        switch (v.typeId()) {
-        case QMetaType::QString:
-            putText(column, v.toString());
-            return;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Float:
-        case QMetaType::Double: {
+        case ValueKind::Integer:
+        case ValueKind::Float: {
             const double d = v.toDouble();
             putNumber(column, d, numberXf_[column], numberWidth(d, decimals_[column]));
             return;
         }
-        case QMetaType::QDate:
+        case ValueKind::Date:
             putDate(column, v.toDate(), QTime(0, 0), false);
             return;
-        case QMetaType::QDateTime: {
+        case ValueKind::DateTime: {
             const QDateTime dt = v.toDateTime();
             putDate(column, dt.date(), dt.time(), true);
             return;
         }
-        case QMetaType::Bool:
+        case ValueKind::Bool:
             cellHeader(biff::BoolErr, column, xfGeneral);
             block_.u8(v.toBool() ? 1 : 0);
             block_.u8(0); // a boolean, not an error code

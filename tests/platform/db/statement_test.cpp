@@ -5,6 +5,7 @@
 #include "tests/support/tempdatabase.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 using hal::db::DbError;
@@ -24,6 +25,51 @@ TEST(Win1254, TurkishTextRoundTripsAndForeignCharactersAreRefused) {
         FAIL() << "no error";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("中")));
+    }
+}
+
+// The code page error names the character only: the text around it may be a password.
+// The caller says what was being written; the data layer's own words fit any use.
+TEST(Win1254, TheErrorNamesTheMissingCharacterAndNotTheText) {
+    struct Case {
+        QString text;
+        char32_t character;
+        const char *code;
+    } cases[] = {
+        {QStringLiteral("gizli中parola"), U'中', "U+4E2D"},
+        {QStringLiteral("gizli😀parola"), U'😀', "U+1F600"},
+        {QStringLiteral("gizli\u0394parola"), U'\u0394', "U+0394"},
+    };
+    for (const Case &c : cases) {
+        try {
+            hal::db::toWin1254(c.text);
+            ADD_FAILURE() << "no error for " << c.code;
+        } catch (const hal::db::EncodingError &e) {
+            EXPECT_EQ(e.character(), c.character) << c.code;
+            EXPECT_TRUE(e.message().contains(QString::fromUcs4(&c.character, 1))) << e.what();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.code))) << e.what();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("gizli"))) << e.what();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("parola"))) << e.what();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("veritabanı"))) << e.what();
+        }
+    }
+
+    // A password typed at the login goes as a parameter: the statement says so.
+    TempDatabase tdb;
+    Session s(tdb.location());
+    Statement st(s.db.get(), s.tr.get());
+    st.setSql(
+        QStringLiteral("select count(*) from kullanici where kuladi = :k and kulsifresi = :s"));
+    st.setParam(0, QStringLiteral("1"));
+    st.setParam(1, QStringLiteral("gizli中parola"));
+    try {
+        st.execute();
+        FAIL() << "no error";
+    } catch (const hal::db::EncodingError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Metin veritabanına gönderilemez: "
+                                                          "'中' karakteri (U+4E2D)")))
+            << e.what();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("gizli"))) << e.what();
     }
 }
 
@@ -109,6 +155,97 @@ TEST(Statement, BadUseGivesClearErrorsNamingWhatWasWrong) {
     st.setParam(0, QStringLiteral("beş"));
     EXPECT_THROW(st.execute(), DbError); // the server's conversion error
     st.setSql(QStringLiteral("select * from yok_boyle_tablo"));
+    EXPECT_THROW(st.execute(), DbError);
+}
+
+// A text parameter is bound whole: up to a VARCHAR's 32765 bytes as one, longer as a
+// blob. Its length once travelled in 16 bits, so 65,536 bytes arrived as none.
+TEST(Statement, TextOfAnyLengthIsBoundWholeAndAVarcharColumnRefusesWhatItCannotHold) {
+    TempDatabase tdb;
+    Session s(tdb.location());
+    s.exec(QStringLiteral("create table uzun (n integer, b blob sub_type text, v varchar(32765))"));
+    s.tr->commit();
+    auto text = [](int length) {
+        return QStringLiteral("ŞEFTALİ ").repeated(length / 8 + 1).left(length);
+    };
+
+    Statement st(s.db.get(), s.tr.get());
+    st.setSql(QStringLiteral("insert into uzun (n, b) values (:n, :b)"));
+    const int lengths[] = {1, 32765, 32766, 65535, 65536, 70001, 1, 40};
+    for (int length : lengths) {
+        st.setParam(0, length);
+        st.setParam(1, text(length));
+        st.execute();
+        EXPECT_EQ(
+            s.exec(QStringLiteral("select b from uzun where n = :n rows 1"), {length}).toString(),
+            text(length))
+            << length;
+    }
+    // Bytes take the same way.
+    st.setSql(QStringLiteral("select octet_length(cast(:b as blob sub_type binary)) "
+                             "from rdb$database"));
+    for (int length : {32765, 65536}) {
+        st.setParam(0, QByteArray(length, '\xFF'));
+        st.execute();
+        ASSERT_TRUE(st.fetch());
+        EXPECT_EQ(st.value(0).toInt(), length);
+    }
+
+    // The server says when a column is too short; nothing is cut without a word.
+    st.setSql(QStringLiteral("update uzun set v = :v where n = 1"));
+    st.setParam(0, text(32765));
+    st.execute();
+    EXPECT_EQ(s.exec(QStringLiteral("select v from uzun where n = 1 rows 1")).toString(),
+              text(32765));
+    for (int length : {32766, 65536}) {
+        st.setParam(0, text(length));
+        EXPECT_THROW(st.execute(), DbError) << length;
+    }
+    EXPECT_EQ(s.exec(QStringLiteral("select v from uzun where n = 1 rows 1")).toString(),
+              text(32765));
+}
+
+// Whatever holds no value binds as NULL: an empty variant, a null string or byte
+// array, an invalid date, time or date-time (once encoded with a signed overflow).
+TEST(Statement, NullAndInvalidValuesBindAsNullAndDatesOutsideTheCalendarAreRefused) {
+    TempDatabase tdb;
+    Session s(tdb.location());
+    Statement st(s.db.get(), s.tr.get());
+    st.setSql(QStringLiteral("select count(*) from rdb$database "
+                             "where cast(:p as varchar(30)) is null"));
+    struct Case {
+        const char *what;
+        QVariant value;
+        bool null;
+    } cases[] = {
+        {"empty variant", QVariant(), true},
+        {"null string", QVariant(QString()), true},
+        {"null bytes", QVariant(QByteArray()), true},
+        {"invalid date", QVariant(QDate()), true},
+        {"invalid date-time", QVariant(QDateTime()), true},
+        {"invalid time", QVariant(QTime()), true},
+        {"typed null", QVariant(QMetaType::fromType<int>()), true},
+        {"empty string", QVariant(QStringLiteral("")), false},
+        {"date", QVariant(QDate(2009, 2, 1)), false},
+        {"zero", QVariant(0), false},
+    };
+    for (const Case &c : cases) {
+        st.setParam(0, c.value);
+        st.execute();
+        ASSERT_TRUE(st.fetch()) << c.what;
+        EXPECT_EQ(st.value(0).toInt(), c.null ? 1 : 0) << c.what;
+    }
+
+    for (const QDate &d : {QDate(10000, 1, 1), QDate(-1, 12, 31)}) {
+        st.setParam(0, d);
+        try {
+            st.execute();
+            ADD_FAILURE() << "no error for " << d.year();
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("9999"))) << e.what();
+        }
+    }
+    st.setParam(0, QDateTime(QDate(10000, 1, 1), QTime(12, 0)));
     EXPECT_THROW(st.execute(), DbError);
 }
 

@@ -133,6 +133,29 @@ TEST_F(EditorTest, TypingPutsTheDataSetIntoEditingAndWritesEachKindOfField) {
     EXPECT_EQ(name->text(), QStringLiteral("AYVA"));
 }
 
+// A box stores what its format shows: a typed decimal half rounds away from zero
+// although the binary float lies just below it (8,0345 × 1000 is 8034.4999…).
+TEST_F(EditorTest, ANumberBoxStoresTheValueItsFormatShows) {
+    struct Case {
+        const char *typed;
+        double stored;
+        const char *shown;
+    } cases[] = {
+        {"8,0345", 8.035, "8,035"},
+        {"-8,0345", -8.035, "-8,035"},
+        {"0,5005", 0.501, "0,501"},
+        {"1,0004", 1.0, "1,000"},
+    };
+    for (const Case &c : cases) {
+        price->setFocus();
+        price->lineEdit()->selectAll();
+        QTest::keyClicks(price->lineEdit(), QString::fromUtf8(c.typed));
+        EXPECT_DOUBLE_EQ(ds->field(QStringLiteral("FIYATI")).asDouble(), c.stored) << c.typed;
+        other->setFocus();
+        EXPECT_EQ(price->lineEdit()->text(), QString::fromUtf8(c.shown)) << c.typed;
+    }
+}
+
 TEST_F(EditorTest, DateBoxYieldsAValidDateOrEmptyNeverAnInvalidOne) {
     date->setFocus();
     date->lineEdit()->selectAll();

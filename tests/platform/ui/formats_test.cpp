@@ -40,6 +40,9 @@ TEST(DisplayFormat, ValuesShowAsTheScreensFormatThem) {
         {1234567.0, "", "1234567"},
         {42, "", "42"},
         {123456, ",0;-,0", "123.456"},
+        {QVariant::fromValue(1234567L), ",0;-,0", "1.234.567"}, // every integral type
+        {QVariant::fromValue(1500UL), ",0.00;-,0.00", "1.500,00"},
+        {QVariant(QDate()), "", ""},
         {QString("ELMA"), ",0.00", "ELMA"},
         {QDate(2009, 2, 1), "", "01.02.2009"},
         {QDateTime(QDate(2009, 2, 1), QTime(0, 0)), "", "01.02.2009"},
