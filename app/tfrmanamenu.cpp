@@ -5,6 +5,12 @@
 #include "admin/tfrmserver.h"
 #include "admin/tfrmyedekleme.h"
 #include "core/tdmodul.h"
+#include "masterdata/tfrmkomisyoncu.h"
+#include "masterdata/tfrmkomisyonculistesi.h"
+#include "masterdata/tfrmmustahsil.h"
+#include "masterdata/tfrmmustahsillistesi.h"
+#include "masterdata/tfrmtuccargir.h"
+#include "masterdata/tfrmtuccarliste.h"
 #include "masterdata/tfrmurun.h"
 #include "platform/db/statement.h"
 #include "platform/db/win1254.h"
@@ -326,12 +332,24 @@ void TFrmAnamenu::buildMenu() {
     connect(dxBarGunlukFiyat, &QAction::triggered, this, [this] { notReady(); });
     // A list opened from the menu picks for nobody: a left-over PickTarget must not
     // send a chosen row into a screen that is closed or an invoice not being edited.
-    for (QAction *list : {dxBarMustahsilListesi, dxBarKomisyoncuListesi, dxBarTuccarListesi}) {
-        connect(list, &QAction::triggered, this, [this] {
-            PickTarget.clear();
-            notReady();
-        });
-    }
+    connect(dxBarMustahsilListesi, &QAction::triggered, this, [this] {
+        PickTarget.clear();
+        ui::runPerUse<TFrmMustahsilListesi>(FrmMustahsilListesi);
+    });
+    connect(dxBarKomisyoncuListesi, &QAction::triggered, this, [this] {
+        PickTarget.clear();
+        ui::runPerUse<TFrmKomisyoncuListesi>(FrmKomisyoncuListesi);
+    });
+    connect(dxBarTuccarListesi, &QAction::triggered, this, [this] {
+        PickTarget.clear();
+        ui::runPerUse<TFrmTuccarListe>(FrmTuccarListe);
+    });
+    connect(dxBarKomisyoncuTanimlari, &QAction::triggered, this,
+            [] { ui::runPerUse<Tfrmkomisyoncu>(frmkomisyoncu); });
+    connect(dxBarMustahsilTanimi, &QAction::triggered, this,
+            [] { ui::runPerUse<TFrmMustahsil>(FrmMustahsil); });
+    connect(dxBarTuccarGirisi, &QAction::triggered, this,
+            [] { ui::runPerUse<TFrmTuccarGir>(FrmTuccarGir); });
     connect(dxBarUrunTanimlari, &QAction::triggered, this, [this] {
         if (frmurun)
             ui::showLongLived(frmurun, this);
@@ -353,8 +371,7 @@ void TFrmAnamenu::buildMenu() {
                 ui::showLongLived(w, this);
         });
     }
-    for (QAction *a :
-         {dxBarKomisyoncuTanimlari, dxBarMustahsilTanimi, dxBarTuccarGirisi, dxBarMadde2})
+    for (QAction *a : {dxBarMadde2})
         connect(a, &QAction::triggered, this, [this] { notReady(); });
     const std::pair<QAction *, const char *> designs[] = {
         {dxBarIstatistikTasarim, "taslak\\istatistik.frf"},

@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/toolbar.h"
 
@@ -96,6 +97,28 @@ void RegisterScreen::requery(db::DataSet *ds, const QStringList &lines,
     for (int i = 0; i < params.size(); ++i)
         ds->setParam(i, params.at(i));
     ds->open();
+}
+
+bool RegisterScreen::rowExists(db::Statement *st, const QStringList &lines,
+                               const QVariantList &params) {
+    runStatement(st, lines, params);
+    const bool found = st->fetch();
+    st->close();
+    return found;
+}
+
+void RegisterScreen::postAndCommit(db::DataSet *ds) {
+    if (ds->state() == db::DataSetState::Browse)
+        ds->edit();
+    ds->post();
+    ds->transaction()->commitRetaining();
+}
+
+void RegisterScreen::deleteAndCommit(db::DataSet *ds) {
+    if (ds->state() == db::DataSetState::Browse)
+        ds->edit();
+    ds->remove();
+    ds->transaction()->commitRetaining();
 }
 
 void RegisterScreen::showEvent(QShowEvent *event) {

@@ -64,6 +64,16 @@ public:
     // and opens it again.
     static void requery(db::DataSet *ds, const QStringList &lines, const QVariantList &params = {});
 
+    // --- the data-bound screens (producers, merchants) ---
+    // As runStatement; whether the statement returned a row.
+    static bool rowExists(db::Statement *st, const QStringList &lines, const QVariantList &params);
+    // Stores the current record (editing it first when it is only shown) and commits
+    // the dataset's transaction, retaining it.
+    static void postAndCommit(db::DataSet *ds);
+    // Deletes the current record (a new one not yet stored is dropped) and commits
+    // the dataset's transaction, retaining it.
+    static void deleteAndCommit(db::DataSet *ds);
+
 protected:
     virtual void FormShow() {}
     void showEvent(QShowEvent *event) override;

@@ -47,7 +47,9 @@ CREATE TABLE KMSY (
     SICILNO       VARCHAR(30) CHARACTER SET WIN1254,
     CONSTRAINT PK_KMSY PRIMARY KEY (SIRA)
 );
-CREATE INDEX IX_KMSY_KOMNO ON KMSY (KOMNO);
+-- One agent per number: the reports join agents to invoices by KOMNO, so a second
+-- row with the same number would count every invoice of that agent twice.
+CREATE UNIQUE INDEX IX_KMSY_KOMNO ON KMSY (KOMNO);
 
 -- Producers.
 CREATE TABLE MUSTAHSIL (

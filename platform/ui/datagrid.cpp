@@ -578,7 +578,9 @@ void DataGrid::computeFooter() {
     std::vector<Want> wants;
     for (size_t i = 0; i < cols.size(); ++i)
         if (cols[i].footer != FooterKind::None) {
-            const int f = cols[i].field.isEmpty() ? -1 : ds->fieldIndex(cols[i].field);
+            const QString &field =
+                cols[i].footerField.isEmpty() ? cols[i].field : cols[i].footerField;
+            const int f = field.isEmpty() ? -1 : ds->fieldIndex(field);
             if (f >= 0 || cols[i].footer == FooterKind::Count)
                 wants.push_back({i, f, cols[i].footer});
         }

@@ -42,6 +42,9 @@ struct GridColumn {
 
     FooterKind footer = FooterKind::None;
     QString footerFormat; // empty: the column's display format
+    // The field the footer sums or counts; empty: the column's own field. A count
+    // of the key field can so stand under the name column.
+    QString footerField;
 
     // The key the layout is stored under; defaults to field, then caption.
     QString name;

@@ -1,6 +1,8 @@
 // The main window: login, rights, the files it reads and writes, the menu's guards.
 #include "app/tfrmanamenu.h"
+#include "core/pickregistry.h"
 #include "core/tdmodul.h"
+#include "masterdata/registerlist.h"
 #include "platform/db/win1254.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/messages.h"
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace hal;
 using hal::ui::MessageIcon;
@@ -197,9 +200,44 @@ TEST_F(MainWindowTest, InvoiceKeysActOnlyForALoggedInUserAndMenuListsForgetThePi
     win->dxBarFaturaListesi->trigger();
     EXPECT_EQ(script.count(), 0);
     login(QStringLiteral("1"), QStringLiteral("1"));
-    win->PickTarget = QStringLiteral("faturagir");
-    win->dxBarKomisyoncuListesi->trigger();
-    EXPECT_TRUE(win->PickTarget.isEmpty());
+    test::Session s(tdb.location());
+    s.exec(QStringLiteral("insert into kmsy (komno, komadi) values (4, 'AHMET')"));
+    s.exec(QStringLiteral("insert into mustahsil (id, unvani) values (5, 'ALİ')"));
+    s.exec(QStringLiteral("insert into tuccar (id, unvani) values (6, 'ŞEKER')"));
+    s.tr->commit();
+    dm->TblMustahsil->requery();
+    dm->TblTuccar->requery();
+
+    // An invoice entry screen picked last and is still open: a list opened from the
+    // menu still picks into nothing.
+    std::optional<std::pair<PickKind, qint64>> got;
+    PickReceiver invoiceEntry(QStringLiteral("faturagir"), [&](PickKind k, qint64 c) {
+        got = {k, c};
+    });
+    QStringList opened;
+    ui::setModalExec([&](QDialog &d) {
+        opened << QString::fromLatin1(d.metaObject()->className());
+        if (auto *list = qobject_cast<RegisterList *>(&d))
+            list->dxBarButton5->trigger();
+        return 0;
+    });
+    for (QAction *item :
+         {win->dxBarMustahsilListesi, win->dxBarKomisyoncuListesi, win->dxBarTuccarListesi,
+          win->dxBarKomisyoncuTanimlari, win->dxBarMustahsilTanimi, win->dxBarTuccarGirisi}) {
+        win->PickTarget = QStringLiteral("faturagir");
+        item->trigger();
+        if (opened.size() <= 3)
+            EXPECT_TRUE(win->PickTarget.isEmpty());
+    }
+    ui::setModalExec({});
+    EXPECT_EQ(
+        opened,
+        (QStringList{QStringLiteral("hal::TFrmMustahsilListesi"),
+                     QStringLiteral("hal::TFrmKomisyoncuListesi"),
+                     QStringLiteral("hal::TFrmTuccarListe"), QStringLiteral("hal::Tfrmkomisyoncu"),
+                     QStringLiteral("hal::TFrmMustahsil"), QStringLiteral("hal::TFrmTuccarGir")}));
+    EXPECT_FALSE(got);
+    EXPECT_EQ(script.count(), 0);
 }
 
 TEST_F(MainWindowTest, DesignItemsOpenTheDesignerOnTheirTemplateOrTheOneBefore) {
