@@ -14,6 +14,9 @@ bool Application::notify(QObject *receiver, QEvent *event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
+        // Last resort only: handlers catch at their own boundary (handlers.h). An exception
+        // that got this far has already unwound through Qt's dispatch.
+        qWarning("an exception reached QApplication::notify; catch it in its handler");
         reportCurrentException();
     }
     return false;

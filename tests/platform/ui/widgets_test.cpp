@@ -1,6 +1,7 @@
 // Messages, the general error box, toolbars, key preview, per-use and long-lived screens.
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
@@ -325,3 +326,44 @@ TEST(SettingsStore, WindowGeometryAndNamedValuesGoToTheStorageNamesIniFile) {
 }
 
 } // namespace
+
+namespace {
+struct HandlerTarget : QObject {
+    int calls = 0;
+    void fail() {
+        ++calls;
+        throw std::runtime_error("Kayıt kilitli");
+    }
+};
+} // namespace
+
+// A handler that throws shows the general error box at its own boundary; the signal's
+// emitter carries on, and a slot taking fewer arguments than the signal still connects.
+TEST(Handlers, ExceptionsStopAtTheHandlerAndShowTheErrorBox) {
+    MessageScript script;
+    QAction action;
+    HandlerTarget target;
+    onCommand(&action, &QAction::triggered, &target, &HandlerTarget::fail);
+    QLineEdit edit;
+    QString seen;
+    onCommand(&edit, &QLineEdit::textChanged, &target, [&](const QString &t) {
+        seen = t;
+        throw std::runtime_error("geçersiz: " + t.toStdString());
+    });
+    int bare = 0;
+    onCommand(&edit, &QLineEdit::textChanged, &target, [&] { ++bare; });
+
+    action.trigger();
+    edit.setText(QStringLiteral("ç"));
+
+    EXPECT_EQ(target.calls, 1);
+    EXPECT_EQ(seen, QStringLiteral("ç"));
+    EXPECT_EQ(bare, 1);
+    ASSERT_EQ(script.count(), 2);
+    EXPECT_EQ(script.records()[0].text, QStringLiteral("Kayıt kilitli"));
+    EXPECT_EQ(script.records()[0].icon, MessageIcon::Error);
+    EXPECT_EQ(script.records()[1].text, QStringLiteral("geçersiz: ç"));
+    EXPECT_FALSE(guarded([] { throw 1; }));
+    EXPECT_EQ(script.last().text, QStringLiteral("Beklenmeyen bir hata oluştu."));
+    EXPECT_TRUE(guarded([] {}));
+}
