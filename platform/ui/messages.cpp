@@ -42,7 +42,7 @@ bool Messages::show(const QString &text, const QString &caption, MessageIcon ico
     Script &s = script();
     if (s.on) {
         MessageRecord r{text, caption, icon, buttons, false};
-        if (buttons == MessageButtons::YesNo && !s.replies.empty()) {
+        if (buttons != MessageButtons::Ok && !s.replies.empty()) {
             r.answeredYes = s.replies.front();
             s.replies.pop_front();
         }
@@ -50,9 +50,10 @@ bool Messages::show(const QString &text, const QString &caption, MessageIcon ico
         return buttons == MessageButtons::Ok || r.answeredYes;
     }
     QMessageBox box(toQt(icon), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
-    if (buttons == MessageButtons::YesNo) {
+    if (buttons != MessageButtons::Ok) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(buttons == MessageButtons::YesNoDefaultNo ? QMessageBox::No
+                                                                        : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
@@ -72,6 +73,10 @@ void Messages::information(const QString &text, const QString &caption) {
 
 bool Messages::question(const QString &text, const QString &caption) {
     return show(text, caption, MessageIcon::Warning, MessageButtons::YesNo);
+}
+
+bool Messages::deleteQuestion(const QString &text, const QString &caption) {
+    return show(text, caption, MessageIcon::Warning, MessageButtons::YesNoDefaultNo);
 }
 
 void Messages::plain(const QString &text, const QString &caption) {

@@ -9,7 +9,8 @@ class QWidget;
 namespace hal::ui {
 
 enum class MessageIcon { None, Information, Warning, Question, Error };
-enum class MessageButtons { Ok, YesNo };
+// YesNoDefaultNo: a question that deletes; a stray Enter answers Hayır.
+enum class MessageButtons { Ok, YesNo, YesNoDefaultNo };
 
 struct MessageRecord {
     QString text;
@@ -28,6 +29,8 @@ public:
     static void information(const QString &text, const QString &caption = {});
     // Yes and No buttons with the warning icon; true only for Yes.
     static bool question(const QString &text, const QString &caption = {});
+    // A question before deleting: as question(), with Hayır as the default button.
+    static bool deleteQuestion(const QString &text, const QString &caption = {});
     static void plain(const QString &text, const QString &caption = {});
     // The general error box.
     static void error(const QString &text, const QString &caption = {});
