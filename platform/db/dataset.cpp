@@ -514,9 +514,17 @@ bool DataSet::locate(const QString &fieldName, const QVariant &value, bool caseI
     if (f < 0)
         throw UsageError(QStringLiteral("%1: '%2' alanı bulunamadı").arg(objectName(), fieldName));
     const QVariant target = convertForColumn(columns_[f], value);
+    // Rows read on the way reach the views before the current row moves onto them.
+    const int fetchedBefore = fetchedCount();
+    const auto announceFetched = [&] {
+        if (fetchedCount() > fetchedBefore && !quiet())
+            emit rowsFetched(fetchedBefore, fetchedCount() - 1);
+    };
     for (int row = 0;; ++row) {
-        if (row >= fetchedCount() && !fetchOne())
+        if (row >= fetchedCount() && !fetchOne()) {
+            announceFetched();
             return false;
+        }
         const QVariant &v = records_[row][f];
         bool same;
         if (v.isNull() || target.isNull())
@@ -526,6 +534,7 @@ bool DataSet::locate(const QString &fieldName, const QVariant &value, bool caseI
         else
             same = v == target;
         if (same) {
+            announceFetched();
             if (row != current_) {
                 current_ = row;
                 afterMove();
