@@ -194,9 +194,11 @@ void Tfrmsabit::closeEvent(QCloseEvent *event) {
     try {
         FormCloseQuery();
     } catch (...) {
-        // The stamp could not be written: the screen stays open with the error.
-        event->ignore();
-        throw;
+        // The stamp could not be written: the error is shown and the screen closes
+        // all the same, for a modal screen that cannot close would hold the whole
+        // program. The box keeps the text, so reports print it and the next close
+        // tries the file again.
+        ui::reportCurrentException();
     }
     closing_ = true;
     QDialog::closeEvent(event);

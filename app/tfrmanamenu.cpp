@@ -5,6 +5,7 @@
 #include "admin/tfrmserver.h"
 #include "admin/tfrmyedekleme.h"
 #include "core/tdmodul.h"
+#include "core/textfile.h"
 #include "masterdata/tfrmkomisyoncu.h"
 #include "masterdata/tfrmkomisyonculistesi.h"
 #include "masterdata/tfrmmustahsil.h"
@@ -13,9 +14,9 @@
 #include "masterdata/tfrmtuccarliste.h"
 #include "masterdata/tfrmurun.h"
 #include "platform/db/statement.h"
-#include "platform/db/win1254.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/style.h"
@@ -27,9 +28,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -103,19 +101,6 @@ protected:
                    QStringLiteral("Sebze ve Meyve Toptancı Hali Müdürlüğü"));
     }
 };
-
-QString readFirstLine(const QString &name) {
-    QFile f(name);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file \"%1\". %2")
-                .arg(QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()), f.errorString())
-                .toStdString());
-    QByteArray line = f.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return db::fromWin1254(line);
-}
 
 } // namespace
 
@@ -416,7 +401,8 @@ void TFrmAnamenu::FormShow() {
     StatusPanel0->clear();
     // A missing or unreadable datayol.cfg is reported; the window opens with an empty
     // data path, which "Data Yolu ..." can set.
-    cxTextEdit3->setText(readFirstLine(QStringLiteral("datayol.cfg")));
+    cxTextEdit3->setText(
+        TextFile::readFirstLine(QStringLiteral("datayol.cfg"), TextFile::Messages::English));
 }
 
 void TFrmAnamenu::showLoginPanel() {
@@ -449,16 +435,8 @@ void TFrmAnamenu::cxButton1Click() {
     }
 
     // 5.1: the location of the last good login.
-    {
-        QFile f(QStringLiteral("server.ini"));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error(
-                QStringLiteral("Cannot create file \"%1\". %2")
-                    .arg(QDir::toNativeSeparators(QFileInfo(f.fileName()).absoluteFilePath()),
-                         f.errorString())
-                    .toStdString());
-        f.write(db::toWin1254(cxTextEdit3->text()) + "\r\n");
-    }
+    TextFile::writeLines(QStringLiteral("server.ini"), {cxTextEdit3->text()},
+                         TextFile::Messages::English);
 
     // The database copies the entering user into every line stored from now on.
     {
