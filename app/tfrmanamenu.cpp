@@ -367,7 +367,7 @@ void TFrmAnamenu::buildMenu() {
         {dxBarMadde2Tasarim, "taslak\\madde2.frf"}};
     for (const auto &[action, file] : designs) {
         const QString name = QString::fromLatin1(file);
-        connect(action, &QAction::triggered, this, [this, name] { designTemplate(name); });
+        ui::onCommand(action, &QAction::triggered, this, [this, name] { designTemplate(name); });
     }
     connect(dxBarYeniKullanici, &QAction::triggered, this, [this] { YeniKullaniciClick(); });
     connect(dxBarProgramiKapat, &QAction::triggered, this, &QWidget::close);

@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, InvoiceKeysActOnlyForALoggedInUserAndMenuListsForgetThePi
     EXPECT_EQ(script.count(), 0);
 }
 
-TEST_F(MainWindowTest, DesignItemsOpenTheDesignerOnTheirTemplateOrTheOneBefore) {
+TEST_F(MainWindowTest, DesignItemsOpenTheDesignerOnTheirTemplateOrNameTheMissingFile) {
     QDir().mkpath(QStringLiteral("taslak"));
     QFile::copy(QStringLiteral(HAL_SOURCE_DIR "/taslak/istatistik.frf"),
                 QStringLiteral("taslak/istatistik.frf"));
@@ -253,11 +253,15 @@ TEST_F(MainWindowTest, DesignItemsOpenTheDesignerOnTheirTemplateOrTheOneBefore) 
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), QStringLiteral("hal::ReportDesigner"));
     EXPECT_TRUE(dm->frReport1->fileName().endsWith(QStringLiteral("istatistik.frf")));
-    // No such file here: the designer opens on what the component held.
-    win->dxBarRusumTasarim->trigger();
-    EXPECT_EQ(opened.size(), 2);
-    EXPECT_TRUE(dm->frReport1->fileName().endsWith(QStringLiteral("istatistik.frf")));
     EXPECT_EQ(script.count(), 0);
+    // No such file here: the missing file is named and no designer opens, so the
+    // template held before can never be saved under the other item's name.
+    win->dxBarRusumTasarim->trigger();
+    EXPECT_EQ(opened.size(), 1);
+    ASSERT_EQ(script.count(), 1);
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("rusum.frf")))
+        << script.last().text.toStdString();
+    EXPECT_TRUE(dm->frReport1->fileName().endsWith(QStringLiteral("istatistik.frf")));
 }
 
 TEST_F(MainWindowTest, ReportItemsShowTheLongLivedReportScreensWithoutBlocking) {
