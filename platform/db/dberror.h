@@ -24,7 +24,10 @@ public:
     int sqlCode() const { return sqlCode_; }
     bool hasCode(long code) const;
     // Update conflicts, deadlocks and lock conflicts under "nowait" all report SQLSTATE 40001.
-    bool isConflict() const { return sqlState_ == QLatin1String("40001"); }
+    static constexpr const char *conflictState = "40001";
+    bool isConflict() const { return sqlState_ == QLatin1String(conflictState); }
+    // The sentence a conflict's message starts with, before the server's own text.
+    static QString conflictSentence();
 
     // Builds the error from a failed Firebird status vector.
     static DbError fromStatus(Firebird::IStatus *status, const QString &context = {});

@@ -56,6 +56,9 @@ TEST(Transaction, TwoConnectionsConflictAtOnceAndSeeOnlyCommittedWork) {
         FAIL() << "no conflict";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.isConflict()) << e.what();
+        // Our sentence first, then the database's own text.
+        EXPECT_TRUE(e.message().startsWith(DbError::conflictSentence() + QLatin1Char('\n')))
+            << e.what();
         EXPECT_TRUE(e.message().contains(QStringLiteral("conflict"))) << e.what();
     }
     // Not committed yet: the other side still reads the old name.
