@@ -2,6 +2,8 @@
 
 #include "core/tdmodul.h"
 #include "core/util_export.h"
+#include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/textconversion.h"
@@ -177,6 +179,10 @@ void Tfrmurun::cxGrid1DBTableView1MouseDown(QMouseEvent *) {
     db::DataSet *q = dmodul->QryUrungir;
     if (!q->active())
         return;
+    read_ = {q->field(QStringLiteral("Kodu")).value(), q->field(QStringLiteral("smAdi")).value(),
+             q->field(QStringLiteral("Fiyati")).value(), q->field(QStringLiteral("Tarihi")).value(),
+             q->field(QStringLiteral("turu")).value()};
+    storedUnit_ = 0;
     dxEdit1->setValue(q->field(QStringLiteral("Kodu")).asInteger());
     dxEdit2->setValue(q->field(QStringLiteral("smAdi")).asString());
     dxEdit3->setValue(q->field(QStringLiteral("Fiyati")).asDouble());
@@ -209,12 +215,36 @@ void Tfrmurun::dxBarButton1Click() {
 void Tfrmurun::dxBarButton4Click() {
     dxEdit1->setFocus();
     QVariantList values = boxValues();
+    const QVariantList written = values;
     values << values.at(0);
-    runStatement(dmodul->IBSQL1,
-                 {QStringLiteral("UPDATE sbzmyv SET kodu=:ukodu,smadi=:sadi,fiyati=:fiyat,tarihi=:"
-                                 "tarih,turu=:tur"),
-                  QStringLiteral("Where kodu=:urunkodu")},
-                 values);
+    QStringList update = {
+        QStringLiteral("UPDATE sbzmyv SET kodu=:ukodu,smadi=:sadi,fiyati=:fiyat,tarihi=:"
+                       "tarih,turu=:tur"),
+        QStringLiteral("Where kodu=:urunkodu")};
+    // The product read from the grid is stored only if it is still as it was read.
+    db::Transaction *tr = dmodul->trans;
+    if (storedUnit_ != 0 && storedUnit_ != tr->unit()) {
+        if (tr->rolledBack(storedUnit_))
+            read_ = readBefore_;
+        storedUnit_ = 0;
+    }
+    const bool checked = !read_.isEmpty() && read_.at(0).toInt() == code();
+    if (checked) {
+        update << QStringLiteral("and smadi is not distinct from :esadi and fiyati is not "
+                                 "distinct from :efiyat")
+               << QStringLiteral("and tarihi is not distinct from :etarih and turu is not "
+                                 "distinct from :etur");
+        values << read_.mid(1);
+    }
+    runStatement(dmodul->IBSQL1, update, values);
+    if (checked && dmodul->IBSQL1->rowsAffected() == 0)
+        throw db::StaleRecordError();
+    if (checked) {
+        if (storedUnit_ == 0)
+            readBefore_ = read_;
+        storedUnit_ = tr->unit();
+        read_ = written;
+    }
     cxButton1Click();
     ui::Messages::information(changedText());
 }

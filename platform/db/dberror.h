@@ -45,4 +45,12 @@ public:
     explicit UsageError(const QString &message) : DbError(message) {}
 };
 
+// A store found the row changed (or gone) since it was read: nothing was stored.
+class StaleRecordError : public DbError {
+public:
+    StaleRecordError()
+        : DbError(QStringLiteral("Bu kayıt siz okuduktan sonra başka bir bilgisayarda "
+                                 "değiştirilmiş; lütfen yeniden açınız.")) {}
+};
+
 } // namespace hal::db
