@@ -81,7 +81,8 @@ TEST(TextFile, OversizedAndMissingFilesAreRefusedInTheChosenLanguage) {
          QStringLiteral("File \"%1\" is too large (104857600 bytes, at most 1048576).")
              .arg(QDir::toNativeSeparators(big))},
         {missing, M::Turkish,
-         QStringLiteral("\"%1\" dosyası açılamadı. Böyle bir dosya ya da klasör yok.").arg(missing)},
+         QStringLiteral("\"%1\" dosyası açılamadı. Böyle bir dosya ya da klasör yok.")
+             .arg(missing)},
         {missing, M::English,
          QStringLiteral("Cannot open file \"%1\". ").arg(QDir::toNativeSeparators(missing))},
     };
@@ -97,4 +98,3 @@ TEST(TextFile, OversizedAndMissingFilesAreRefusedInTheChosenLanguage) {
 }
 
 } // namespace
-

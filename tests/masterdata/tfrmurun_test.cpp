@@ -441,4 +441,3 @@ TEST(ProductsServer, AChangeNeverOverwritesAnotherWorkstationsChange) {
 }
 
 } // namespace
-

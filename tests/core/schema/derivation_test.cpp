@@ -144,27 +144,31 @@ TEST_F(Derivation, AHeaderKeepsItsFeesUntilItsLinesChange) {
         double toplam;
     };
     const std::vector<Case> cases = {
-        {"re-stamp", [](Session &t) {
-             t.exec(QStringLiteral("update alttoplam set degistirenkullanici = 8"));
-         }, false, 18.34},
-        {"merchant corrected, stale totals written back", [](Session &t) {
+        {"re-stamp",
+         [](Session &t) { t.exec(QStringLiteral("update alttoplam set degistirenkullanici = 8")); },
+         false, 18.34},
+        {"merchant corrected, stale totals written back",
+         [](Session &t) {
              t.exec(QStringLiteral("update alttoplam set alicikodu = 4, toplam = 0, rusum = 5, "
                                    "stopaj = 5, komisyon = 5, msf = 5, kdv = 5"));
-         }, false, 18.34},
-        {"line added", [](Session &t) {
+         },
+         false, 18.34},
+        {"line added",
+         [](Session &t) {
              t.exec(QStringLiteral("insert into fatura (faturano, ustsira, sira, komisyoncukodu, "
                                    "tarih, parcano, safi, fiyat) values ('A-1', 1, 3, 5, "
                                    "'01.02.2009', 5, 1, 1)"));
-         }, true, 19.34},
-        {"line changed", [](Session &t) {
-             t.exec(QStringLiteral("update fatura set safi = 20 where sira = 1"));
-         }, true, 30.68},
-        {"line deleted", [](Session &t) {
-             t.exec(QStringLiteral("delete from fatura where sira = 1"));
-         }, true, 6.0},
-        {"agent changed", [](Session &t) {
-             t.exec(QStringLiteral("update alttoplam set komkodu = 9"));
-         }, true, 18.34},
+         },
+         true, 19.34},
+        {"line changed",
+         [](Session &t) { t.exec(QStringLiteral("update fatura set safi = 20 where sira = 1")); },
+         true, 30.68},
+        {"line deleted",
+         [](Session &t) { t.exec(QStringLiteral("delete from fatura where sira = 1")); }, true,
+         6.0},
+        {"agent changed",
+         [](Session &t) { t.exec(QStringLiteral("update alttoplam set komkodu = 9")); }, true,
+         18.34},
     };
     const Rates then{0.01, 0.02, 0.08, 0.002, 0.18};
     const Rates now{0.02, 0.03, 0.1, 0.004, 0.2};

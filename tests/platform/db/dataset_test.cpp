@@ -1,8 +1,8 @@
 // The dataset over Firebird: fields, moving, states, master and detail, display updates.
+#include "core/schema/createdatabase.h"
 #include "platform/db/conversion.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
-#include "core/schema/createdatabase.h"
 #include "tests/support/privateserver.h"
 #include "tests/support/tempdatabase.h"
 
@@ -190,10 +190,10 @@ TEST(DataSetServer, AStoreNeverOverwritesAnotherWorkstationsChange) {
         auto constants = [&](Session &w) {
             auto ds = std::make_unique<DataSet>(w.db.get(), w.tr.get(), QStringLiteral("tblsabit"));
             ds->setSelectSql({QStringLiteral("select * from SABIT")});
-            ds->setEditable(QStringLiteral("SABIT"),
-                            {QStringLiteral("SIRA"), QStringLiteral("RUSUM"),
-                             QStringLiteral("HALMUDURU")},
-                            {QStringLiteral("SIRA")});
+            ds->setEditable(
+                QStringLiteral("SABIT"),
+                {QStringLiteral("SIRA"), QStringLiteral("RUSUM"), QStringLiteral("HALMUDURU")},
+                {QStringLiteral("SIRA")});
             ds->open();
             return ds;
         };
@@ -239,8 +239,8 @@ TEST(DataSetServer, AStoreNeverOverwritesAnotherWorkstationsChange) {
 
         // A line stored elsewhere changes the header's total and fees, which the
         // database derives: the header's own store still goes through.
-        auto header = std::make_unique<DataSet>(here.db.get(), here.tr.get(),
-                                                QStringLiteral("TblAltToplam"));
+        auto header =
+            std::make_unique<DataSet>(here.db.get(), here.tr.get(), QStringLiteral("TblAltToplam"));
         header->setSelectSql({QStringLiteral("select * from ALTTOPLAM")});
         header->setEditable(QStringLiteral("ALTTOPLAM"),
                             {QStringLiteral("FATURANO"), QStringLiteral("SIRA"),
@@ -250,8 +250,9 @@ TEST(DataSetServer, AStoreNeverOverwritesAnotherWorkstationsChange) {
                             {QStringLiteral("TOPLAM"), QStringLiteral("RUSUM"),
                              QStringLiteral("GUNCELLEMETARIHI")});
         header->open();
-        there.exec(QStringLiteral("insert into fatura (faturano, ustsira, sira, komisyoncukodu, "
-                                  "tarih, safi, fiyat) values ('A-1', 1, 1, 5, '01.02.2009', 10, 2)"));
+        there.exec(
+            QStringLiteral("insert into fatura (faturano, ustsira, sira, komisyoncukodu, "
+                           "tarih, safi, fiyat) values ('A-1', 1, 1, 5, '01.02.2009', 10, 2)"));
         there.tr->commitRetaining();
         header->edit();
         header->field(QStringLiteral("ALICIKODU")).setValue(4);
@@ -267,4 +268,3 @@ TEST(DataSetServer, AStoreNeverOverwritesAnotherWorkstationsChange) {
 }
 
 } // namespace
-

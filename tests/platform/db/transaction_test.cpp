@@ -97,8 +97,8 @@ TEST(Transaction, AFailedCommitAtDisconnectDoesNotBlockTheNextLogin) {
                           "exception KAPANMAZ; end"));
     a.tr->commit();
     a.exec(QStringLiteral("insert into tuccar (id, unvani) values (1, 'X')"));
-    a.exec(QStringLiteral(
-        "select rdb$set_context('USER_SESSION', 'KAPANMAZ', 1) from rdb$database"));
+    a.exec(
+        QStringLiteral("select rdb$set_context('USER_SESSION', 'KAPANMAZ', 1) from rdb$database"));
     try {
         a.db->disconnect();
         FAIL() << "the commit did not fail";
