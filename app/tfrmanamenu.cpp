@@ -429,6 +429,10 @@ void TFrmAnamenu::showLoginPanel() {
 }
 
 void TFrmAnamenu::cxButton1Click() {
+    // Only the panel logs in: an Enter or a click that reaches the hidden panel after a
+    // login would otherwise disconnect the session under the menu.
+    if (!Panel1->isVisible())
+        return;
     Tdmodul *dm = dmodul;
     // 1-2: the previous user's pending work is committed; the location may have changed.
     dm->Database->disconnect();
