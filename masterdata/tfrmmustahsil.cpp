@@ -116,7 +116,8 @@ void TFrmMustahsil::FormCloseQuery() {
 }
 
 void TFrmMustahsil::done(int result) {
-    FormCloseQuery();
+    // Also reached from Qt (Esc, the close box): a failure is shown and the screen closes.
+    ui::guarded([this] { FormCloseQuery(); });
     RegisterScreen::done(result);
 }
 
