@@ -5,6 +5,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/textconversion.h"
 #include "platform/ui/toolbar.h"
@@ -42,11 +43,11 @@ Tfrmurun::Tfrmurun(QWidget *parent) : RegisterScreen(parent) {
     dxBarButton5 = bar->addCommand(QStringLiteral("Excel Aktar"), QKeySequence());
     bar->addSeparator();
     dxBarButton3 = bar->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
-    connect(dxBarButton1, &QAction::triggered, this, &Tfrmurun::dxBarButton1Click);
-    connect(dxBarButton4, &QAction::triggered, this, &Tfrmurun::dxBarButton4Click);
-    connect(dxBarButton2, &QAction::triggered, this, &Tfrmurun::dxBarButton2Click);
-    connect(dxBarButton5, &QAction::triggered, this, &Tfrmurun::dxBarButton5Click);
-    connect(dxBarButton3, &QAction::triggered, this, &Tfrmurun::dxBarButton3Click);
+    ui::onCommand(dxBarButton1, &QAction::triggered, this, &Tfrmurun::dxBarButton1Click);
+    ui::onCommand(dxBarButton4, &QAction::triggered, this, &Tfrmurun::dxBarButton4Click);
+    ui::onCommand(dxBarButton2, &QAction::triggered, this, &Tfrmurun::dxBarButton2Click);
+    ui::onCommand(dxBarButton5, &QAction::triggered, this, &Tfrmurun::dxBarButton5Click);
+    ui::onCommand(dxBarButton3, &QAction::triggered, this, &Tfrmurun::dxBarButton3Click);
 
     // Left: the entry boxes in tab order code, name, price, date, kind.
     cxGroupBox1 = addEntryGroup(QStringLiteral("Ürün Bilgileri"));
@@ -100,9 +101,9 @@ Tfrmurun::Tfrmurun(QWidget *parent) : RegisterScreen(parent) {
     keepOutOfTabOrder(cxTextEdit1);
     keepOutOfTabOrder(cxButton1);
     keepOutOfTabOrder(cxGrid1DBTableView1);
-    connect(cxButton1, &QPushButton::clicked, this, &Tfrmurun::cxButton1Click);
-    connect(cxGrid1DBTableView1, &RegisterGrid::mousePressed, this,
-            &Tfrmurun::cxGrid1DBTableView1MouseDown);
+    ui::onCommand(cxButton1, &QPushButton::clicked, this, &Tfrmurun::cxButton1Click);
+    ui::onCommand(cxGrid1DBTableView1, &RegisterGrid::mousePressed, this,
+                  &Tfrmurun::cxGrid1DBTableView1MouseDown);
     cxTextEdit1->lineEdit()->installEventFilter(this);
 
     auto *search = new QHBoxLayout;
@@ -130,8 +131,9 @@ Tfrmurun::~Tfrmurun() {
 }
 
 bool Tfrmurun::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == cxTextEdit1->lineEdit() && event->type() == QEvent::KeyPress)
-        cxTextEdit1KeyDown(*static_cast<QKeyEvent *>(event));
+    if (watched == cxTextEdit1->lineEdit() && event->type() == QEvent::KeyPress &&
+        !ui::guarded([&] { cxTextEdit1KeyDown(*static_cast<QKeyEvent *>(event)); }))
+        return true;
     return RegisterScreen::eventFilter(watched, event);
 }
 

@@ -4,6 +4,7 @@
 #include "admin/tfrmsabit.h"
 #include "platform/db/win1254.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/toolbar.h"
 
 #include <QApplication>
 #include <QFile>
@@ -100,6 +101,37 @@ TEST_F(SabitTest, TextThatIsNotANumberStopsTheStoreWithTheConversionError) {
     EXPECT_ANY_THROW(frm.dxBarButton1Click());
     EXPECT_EQ(messages->count(), 0);
     EXPECT_EQ(pending(QStringLiteral("select count(*) from sabit")).toInt(), 0);
+}
+
+// KAYDET clicked with the mouse: the database's refusal stops in the command's own guard
+// (not in Qt's dispatch), the typed rate stays in the record, and the corrected one stores.
+TEST_F(SabitTest, ARefusedStoreFromAClickShowsTheErrorAndTheCorrectedRateStores) {
+    pending(QStringLiteral("create exception e_oran 'Oran 1 den büyük olamaz'"));
+    pending(QStringLiteral("create trigger sabit_oran for sabit before insert or update as "
+                           "begin if (new.rusum > 1) then exception e_oran; end"));
+    dm->trans->commitRetaining();
+    dm->tblsabit->open();
+    Tfrmsabit frm;
+    frm.show();
+    QWidget *button = frm.dxBarManager1->widgetForAction(frm.dxBarButton1);
+    ASSERT_NE(button, nullptr);
+
+    type(frm.cxCurrencyEdit1, QStringLiteral("2"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_EQ(messages->last().icon, MessageIcon::Error);
+    EXPECT_TRUE(messages->last().text.contains(QStringLiteral("Oran 1 den büyük olamaz")))
+        << messages->last().text.toStdString();
+    EXPECT_EQ(dm->tblsabit->state(), db::DataSetState::Insert);
+    EXPECT_DOUBLE_EQ(frm.cxCurrencyEdit1->number(), 2);
+    EXPECT_EQ(pending(QStringLiteral("select count(*) from sabit")).toInt(), 0);
+
+    type(frm.cxCurrencyEdit1, QStringLiteral("0,02"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(messages->count(), 2);
+    EXPECT_EQ(messages->last().text, QStringLiteral("Bilgiler Kaydedildi"));
+    EXPECT_EQ(dm->tblsabit->state(), db::DataSetState::Browse);
+    EXPECT_DOUBLE_EQ(storedRusum(), 0.02);
 }
 
 TEST_F(SabitTest, StampTextRoundTripsThroughKaseIniInTheTurkishCodePageWithCrLf) {

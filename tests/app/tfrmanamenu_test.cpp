@@ -160,6 +160,26 @@ TEST_F(MainWindowTest, AGoodLoginWritesServerIniAndStampsLinesWithTheUser) {
     EXPECT_EQ(dm->QryUser->field(QStringLiteral("KULADI")).asString(), QStringLiteral("ayşe"));
 }
 
+TEST_F(MainWindowTest, EnterAfterTheLoginLeavesTheSessionAlone) {
+    MessageScript script;
+    show();
+    login(QStringLiteral("1"), QStringLiteral("1"));
+    ASSERT_FALSE(win->Panel1->isVisible());
+    dm->IBSQL1->setSql(QStringLiteral("insert into kmsy (komno, komadi) values (7, 'BEKLEYEN')"));
+    dm->IBSQL1->execute();
+    QTest::keyClick(win->cxTextEdit2->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(win.get(), Qt::Key_Return);
+    win->cxButton1->click();
+    EXPECT_EQ(script.count(), 0);
+    EXPECT_FALSE(win->Panel1->isVisible());
+    EXPECT_TRUE(win->menuBar()->isVisible());
+    EXPECT_TRUE(dm->TblMustahsil->active());
+    EXPECT_TRUE(dm->tblsabit->active());
+    // Still the same transaction: the pending row is not committed yet.
+    test::Session s(tdb.location());
+    EXPECT_EQ(s.exec(QStringLiteral("select count(*) from kmsy")).toInt(), 0);
+}
+
 TEST_F(MainWindowTest, AFailedConnectionShowsTheClientsMessageAndKeepsThePanel) {
     writeFile(QStringLiteral("datayol.cfg"), "yok/boyle/HAL.FDB\r\n");
     MessageScript script;
