@@ -98,7 +98,7 @@ TFrmUrunFiyatGir::TFrmUrunFiyatGir(QWidget *parent) : QDialog(parent) {
     });
     cxGrid1DBTableView1->setReadOnly(false);
     cxGrid1DBTableView1->setAllowAppend(true);
-    cxGrid1DBTableView1->setNewRowLine(true);
+    cxGrid1DBTableView1->setNewRowLine(true, kNewRowText);
     cxGrid1DBTableView1->setMinimumHeight(320);
     bodyLayout->addWidget(cxGrid1DBTableView1, 1);
     layout->addWidget(body, 1);
