@@ -48,16 +48,16 @@ TFrmUrunFiyat::TFrmUrunFiyat(QWidget *parent) : QDialog(parent) {
     dxBarButton9 = dxBarManager1->addCommand(QStringLiteral("Yeni Gün Oluştur"),
                                              QKeySequence(Qt::CTRL | Qt::Key_N), {},
                                              QStringLiteral("Yeni Gün Oluştur (Ctrl+N)"));
-    dxBarButton10 = dxBarManager1->addCommand(QStringLiteral("Değiştir"),
-                                              QKeySequence(Qt::CTRL | Qt::Key_D), {},
-                                              QStringLiteral("Değiştir (Ctrl+D)"));
+    dxBarButton10 =
+        dxBarManager1->addCommand(QStringLiteral("Değiştir"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                                  {}, QStringLiteral("Değiştir (Ctrl+D)"));
     dxBarManager1->addSeparator();
     dxBarButton6 = dxBarManager1->addCommand(QStringLiteral("Excele Aktar"),
                                              QKeySequence(Qt::CTRL | Qt::Key_E), {},
                                              QStringLiteral("Excele Aktar (Ctrl+E)"));
     dxBarManager1->addSeparator();
-    dxBarButton2 = dxBarManager1->addCommand(QStringLiteral("Yazdır"), QKeySequence(Qt::Key_F9),
-                                             {}, QStringLiteral("Yazdır (F9)"));
+    dxBarButton2 = dxBarManager1->addCommand(QStringLiteral("Yazdır"), QKeySequence(Qt::Key_F9), {},
+                                             QStringLiteral("Yazdır (F9)"));
     dxBarManager1->addSeparator();
     dxBarButton3 = dxBarManager1->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
     for (QAction *a : {dxBarButton10, dxBarButton6, dxBarButton2})
@@ -242,15 +242,22 @@ bool TFrmUrunFiyat::runQuery() {
     return true;
 }
 
-bool TFrmUrunFiyat::preparePrint() {
+bool TFrmUrunFiyat::loadPrint() {
     if (!queryWithPeriod(dmodul->Tblgunlukfiyat, QStringLiteral("select * from vw_gunlukfiyat")))
         return false;
     dmodul->frReport1->loadFromFile(kTemplate);
     return true;
 }
 
+bool TFrmUrunFiyat::preparePrint() {
+    if (!loadPrint())
+        return false;
+    dmodul->frReport1->prepare();
+    return true;
+}
+
 void TFrmUrunFiyat::printList() {
-    if (preparePrint())
+    if (loadPrint())
         dmodul->frReport1->showReport(this);
 }
 

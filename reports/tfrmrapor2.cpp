@@ -71,10 +71,9 @@ TFrmRapor2::TFrmRapor2(QWidget *parent)
     : QDialog(parent),
       agentPick_(QStringLiteral("rapor2"),
                  [this](PickKind, qint64 code) { cxButtonEdit1->setText(QString::number(code)); }),
-      merchantPick_(QStringLiteral("rapor2tuccar"),
-                    [this](PickKind, qint64 code) {
-                        cxButtonEdit2->setText(QString::number(code));
-                    }),
+      merchantPick_(
+          QStringLiteral("rapor2tuccar"),
+          [this](PickKind, qint64 code) { cxButtonEdit2->setText(QString::number(code)); }),
       producerPick_(QStringLiteral("genelmustahsil"), [this](PickKind, qint64 code) {
           cxButtonEdit3->setText(QString::number(code));
       }) {
@@ -158,11 +157,13 @@ TFrmRapor2::TFrmRapor2(QWidget *parent)
     cxButton1->setDefault(true);
     cxButton2->setAutoDefault(false);
 
-    const std::pair<const char *, QWidget *> boxes[] = {
-        {"Başlangıç Tarihi", cxDateEdit1}, {"Bitiş Tarihi", cxDateEdit2},
-        {"Komisyoncu Kodu", cxButtonEdit1}, {"Tüccar Kodu", cxButtonEdit2},
-        {"Müstahsil Kodu", cxButtonEdit3},  {"Ürünler", cxLookupComboBox1},
-        {"Sırala", cxComboBox1}};
+    const std::pair<const char *, QWidget *> boxes[] = {{"Başlangıç Tarihi", cxDateEdit1},
+                                                        {"Bitiş Tarihi", cxDateEdit2},
+                                                        {"Komisyoncu Kodu", cxButtonEdit1},
+                                                        {"Tüccar Kodu", cxButtonEdit2},
+                                                        {"Müstahsil Kodu", cxButtonEdit3},
+                                                        {"Ürünler", cxLookupComboBox1},
+                                                        {"Sırala", cxComboBox1}};
     int col = 0;
     QWidget *previous = nullptr;
     for (const auto &[caption, box] : boxes) {
@@ -357,7 +358,8 @@ bool TFrmRapor2::runQuery() {
     }
     const QString product = cxLookupComboBox1->text();
     if (!product.isEmpty()) {
-        lines << (where ? QStringLiteral(" and smadi=:urun") : QStringLiteral(" where smadi=:urun"));
+        lines << (where ? QStringLiteral(" and smadi=:urun")
+                        : QStringLiteral(" where smadi=:urun"));
         params.emplace_back(QStringLiteral("urun"), product);
     }
     const int order = kOrders.indexOf(cxComboBox1->text());
