@@ -214,6 +214,14 @@ TEST_F(Rapor2Test, TemizleKeepsProductAndOrderSoTheNextQueryStillFiltersByProduc
     EXPECT_EQ(str(screen->IBDataSet1->selectSql()),
               str(kSelect + QStringList{" where smadi=:urun", " order by faturatarihi"}));
     EXPECT_EQ(str(invoices()), str({"F1", "F2", "F4"}));
+
+    // Delete in the product box takes the product filter away.
+    screen->cxLookupComboBox1->comboBox()->setFocus();
+    QTest::keyClick(screen->cxLookupComboBox1->comboBox(), Qt::Key_Delete);
+    EXPECT_TRUE(screen->cxLookupComboBox1->text().isEmpty());
+    screen->cxButton1->click();
+    EXPECT_EQ(str(screen->IBDataSet1->selectSql()),
+              str(kSelect + QStringList{" order by faturatarihi"}));
 }
 
 TEST_F(Rapor2Test, RefusalsWarnAndKeepTheCommandsAsTheyWere) {
