@@ -13,6 +13,7 @@
 #include "masterdata/tfrmtuccargir.h"
 #include "masterdata/tfrmtuccarliste.h"
 #include "masterdata/tfrmurun.h"
+#include "masterdata/tfrmurunfiyat.h"
 #include "platform/db/statement.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/screens.h"
 #include "platform/ui/style.h"
 #include "reports/tfrmisgaliye.h"
+#include "reports/tfrmrapor2.h"
 #include "reports/tfrmrpristatistik.h"
 #include "reports/tfrmrprkullanici.h"
 #include "reports/tfrmrprrusum.h"
@@ -315,7 +317,8 @@ void TFrmAnamenu::buildMenu() {
         if (loggedIn_)
             notReady();
     });
-    ui::onCommand(dxBarGunlukFiyat, &QAction::triggered, this, [this] { notReady(); });
+    ui::onCommand(dxBarGunlukFiyat, &QAction::triggered, this,
+                  [] { ui::runPerUse<TFrmUrunFiyat>(FrmUrunFiyat); });
     // A list opened from the menu picks for nobody: a left-over PickTarget must not
     // send a chosen row into a screen that is closed or an invoice not being edited.
     ui::onCommand(dxBarMustahsilListesi, &QAction::triggered, this, [this] {
@@ -357,8 +360,8 @@ void TFrmAnamenu::buildMenu() {
                 ui::showLongLived(w, this);
         });
     }
-    for (QAction *a : {dxBarMadde2})
-        ui::onCommand(a, &QAction::triggered, this, [this] { notReady(); });
+    ui::onCommand(dxBarMadde2, &QAction::triggered, this,
+                  [] { ui::runPerUse<TFrmRapor2>(FrmRapor2); });
     const std::pair<QAction *, const char *> designs[] = {
         {dxBarIstatistikTasarim, "taslak\\istatistik.frf"},
         {dxBarRusumTasarim, "taslak\\rusum.frf"},
