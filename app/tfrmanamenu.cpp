@@ -5,6 +5,7 @@
 #include "admin/tfrmserver.h"
 #include "admin/tfrmyedekleme.h"
 #include "core/tdmodul.h"
+#include "invoice/tfrmfaturaliste.h"
 #include "masterdata/tfrmkomisyoncu.h"
 #include "masterdata/tfrmkomisyonculistesi.h"
 #include "masterdata/tfrmmustahsil.h"
@@ -16,6 +17,7 @@
 #include "platform/db/win1254.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/style.h"
@@ -321,9 +323,9 @@ void TFrmAnamenu::buildMenu() {
     bar->setCornerWidget(closeButton, Qt::TopRightCorner);
 
     // F6 and F7 open invoice screens that stamp the logged-in user: only then.
-    connect(dxBarFaturaListesi, &QAction::triggered, this, [this] {
+    ui::onCommand(dxBarFaturaListesi, &QAction::triggered, this, [this] {
         if (loggedIn_)
-            notReady();
+            ui::runPerUse<TFrmFaturaListe>(FrmFaturaListe);
     });
     connect(dxBarFaturaGirisi, &QAction::triggered, this, [this] {
         if (loggedIn_)
