@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QStyledItemDelegate>
@@ -43,6 +44,10 @@ protected:
         QFont f = font();
         f.setBold(true);
         p.setFont(f);
+        // While new totals are due the footer stays empty: painting must not wait for
+        // the aggregate statement, so the rows show first and the totals right after.
+        if (grid_->footerPending())
+            return;
         const QHeaderView *h = grid_->horizontalHeader();
         for (int c = 0; c < h->count(); ++c) {
             if (h->isSectionHidden(c))
@@ -558,6 +563,25 @@ QString DataGrid::footerText(int column) const {
                                                                                 : col.footerFormat);
 }
 
+namespace {
+
+// Totals do not depend on the order of the rows: a last line "order by ..." is left
+// out of the aggregate, so the database neither sorts nor walks an index over the
+// whole result for them. Where the statement limits its rows (first, skip, rows,
+// fetch, offset) the order decides which rows those are, and it stays.
+QString unorderedSelect(const QStringList &lines) {
+    static const QRegularExpression limits(QStringLiteral("\\b(first|skip|rows|fetch|offset)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression orderBy(QStringLiteral("^\\s*order\\s+by\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString all = lines.join(QLatin1Char('\n'));
+    if (lines.size() < 2 || !orderBy.match(lines.last()).hasMatch() || limits.match(all).hasMatch())
+        return all;
+    return lines.mid(0, lines.size() - 1).join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 void DataGrid::computeFooter() {
     footerPending_ = false;
     const auto &cols = model_->columns();
@@ -601,7 +625,7 @@ void DataGrid::computeFooter() {
         try {
             db::Statement st(ds->connection(), ds->transaction());
             st.setSql(QStringLiteral("select %1 from (\n%2\n) q")
-                          .arg(parts.join(QStringLiteral(", ")), ds->selectText()));
+                          .arg(parts.join(QStringLiteral(", ")), unorderedSelect(ds->selectSql())));
             const QStringList names = ds->paramNames();
             for (const QString &n : names)
                 st.setParam(n, ds->param(n));

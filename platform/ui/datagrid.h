@@ -25,7 +25,8 @@ class SettingsStore;
 // once the dataset has read all its rows they are summed in memory (so unsaved
 // changes count); while rows are still unread the grid runs one aggregate statement
 // over the dataset's select statement, "select sum(..), count(..) from (<select>)",
-// with the same parameters, in the dataset's transaction. That statement is re-run
+// with the same parameters, in the dataset's transaction (a last "order by" line is
+// left out of it unless the statement limits its rows). That statement is re-run
 // when the dataset is reopened or a record is stored or removed, not while typing.
 class DataGrid : public QTableView {
     Q_OBJECT
@@ -69,6 +70,9 @@ public:
     QString footerText(int column) const;
     // Recomputes the footer now (it otherwise follows the dataset by itself).
     void updateFooter();
+    // Whether new totals are due (they are computed when the event loop next runs, or
+    // at once when footerValue asks for them).
+    bool footerPending() const { return footerPending_; }
     // Whether the last footer came from an aggregate statement rather than the rows read.
     bool footerFromStatement() const { return footerFromStatement_; }
 
