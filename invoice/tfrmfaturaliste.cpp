@@ -28,6 +28,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace hal {
@@ -161,7 +162,6 @@ TFrmFaturaListe::TFrmFaturaListe(QWidget *parent)
 
     cxButton1 = new QPushButton(QStringLiteral("&Sorgula"), filter);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    cxButton1->setAutoDefault(false);
     cxButton1->setStyleSheet(
         QStringLiteral("QPushButton { color: white; font-weight: bold; background: #ff8000;"
                        " border: 1px solid #c06000; padding: 4px 14px; }"
@@ -169,7 +169,6 @@ TFrmFaturaListe::TFrmFaturaListe(QWidget *parent)
     row->addWidget(cxButton1, 1, col++);
     cxButton2 = new QPushButton(QStringLiteral("&Temizle"), filter);
     cxButton2->setObjectName(QStringLiteral("cxButton2"));
-    cxButton2->setAutoDefault(false);
     row->addWidget(cxButton2, 1, col++);
     row->setColumnStretch(col, 1);
     ui::onCommand(cxButton1, &QPushButton::clicked, this, &TFrmFaturaListe::cxButton1Click);
@@ -186,7 +185,7 @@ TFrmFaturaListe::TFrmFaturaListe(QWidget *parent)
          .footer = ui::FooterKind::Count},
         {.caption = QStringLiteral("Fatura Tarihi"),
          .field = QStringLiteral("FATURATARIHI"),
-         .width = 90},
+         .width = 110},
         {.caption = QStringLiteral("Komisyoncu Adı"),
          .field = QStringLiteral("KOMKODU"),
          .width = 170,
@@ -212,6 +211,8 @@ TFrmFaturaListe::TFrmFaturaListe(QWidget *parent)
     cxGrid3DBTableView1->setRowSelect(true);
     cxGrid3DBTableView1->setFooterVisible(true);
     cxGrid3DBTableView1->setColumnChooser(true);
+    // Whole rows, nothing to edit: Tab leaves the grid for the lines.
+    cxGrid3DBTableView1->setTabKeyNavigation(false);
     cxGrid3DBTableView1->setStorageName(kStorage);
 
     // --- line grid ---
@@ -240,6 +241,7 @@ TFrmFaturaListe::TFrmFaturaListe(QWidget *parent)
     cxGrid1DBTableView1->setReadOnly(true);
     cxGrid1DBTableView1->setRowSelect(true);
     cxGrid1DBTableView1->setShowGrid(true);
+    cxGrid1DBTableView1->setTabKeyNavigation(false);
     cxGrid1DBTableView1->setStyleSheet(QStringLiteral("QTableView { gridline-color: #d0d0d0; }"));
     cxGrid1DBTableView1->verticalHeader()->setVisible(true);
     cxGrid1DBTableView1->setWordWrap(true);
@@ -254,10 +256,13 @@ TFrmFaturaListe::TFrmFaturaListe(QWidget *parent)
     ui::onCommand(KaytBilgisi1, &QAction::triggered, this, &TFrmFaturaListe::KaytBilgisi1Click);
     // The menu key and Shift+F10 open it as the right mouse button does.
     cxGrid1DBTableView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ui::onCommand(cxGrid1DBTableView1, &QWidget::customContextMenuRequested, this,
-                  [this](const QPoint &pos) {
-                      PopupMenu1->exec(cxGrid1DBTableView1->viewport()->mapToGlobal(pos));
-                  });
+    ui::onCommand(
+        cxGrid1DBTableView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+            // Its one item is made active once it shows, so Enter takes it.
+            QTimer::singleShot(0, PopupMenu1,
+                               [this] { PopupMenu1->setActiveAction(KaytBilgisi1); });
+            PopupMenu1->exec(cxGrid1DBTableView1->viewport()->mapToGlobal(pos), KaytBilgisi1);
+        });
 
     cxSplitter1 = new QSplitter(Qt::Vertical, this);
     cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
