@@ -5,6 +5,7 @@
 #include "admin/tfrmserver.h"
 #include "admin/tfrmyedekleme.h"
 #include "core/tdmodul.h"
+#include "invoice/tfrmfaturagiris.h"
 #include "masterdata/tfrmkomisyoncu.h"
 #include "masterdata/tfrmkomisyonculistesi.h"
 #include "masterdata/tfrmmustahsil.h"
@@ -12,10 +13,12 @@
 #include "masterdata/tfrmtuccargir.h"
 #include "masterdata/tfrmtuccarliste.h"
 #include "masterdata/tfrmurun.h"
+#include "platform/db/dataset.h"
 #include "platform/db/statement.h"
 #include "platform/db/win1254.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/style.h"
@@ -325,9 +328,17 @@ void TFrmAnamenu::buildMenu() {
         if (loggedIn_)
             notReady();
     });
-    connect(dxBarFaturaGirisi, &QAction::triggered, this, [this] {
-        if (loggedIn_)
-            notReady();
+    ui::onCommand(dxBarFaturaGirisi, &QAction::triggered, this, [this] {
+        if (!loggedIn_)
+            return;
+        // A new header in the shared header dataset, then the entry screen on it.
+        db::DataSet *h = dmodul->TblAltToplam;
+        if (!h->active())
+            h->open();
+        h->insert();
+        ui::runPerUse<TFrmFaturaGiris>(FrmFaturaGiris, [](TFrmFaturaGiris &screen) {
+            screen.setMode(TFrmFaturaGiris::newMode());
+        });
     });
     connect(dxBarGunlukFiyat, &QAction::triggered, this, [this] { notReady(); });
     // A list opened from the menu picks for nobody: a left-over PickTarget must not

@@ -149,7 +149,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // Only KAPAT [F12] closes: Esc and the window's own close are refused.
     void reject() override;
     void closeEvent(QCloseEvent *event) override;
@@ -172,6 +171,7 @@ private:
     ui::KeyPreview *keys_;
     std::unique_ptr<PickReceiver> pickReceiver_;
     bool closing_ = false;
+    bool gridFocused_ = false;
 };
 
 // The invoice entry screen while it exists.
