@@ -5,6 +5,7 @@
 #include "admin/tfrmserver.h"
 #include "admin/tfrmyedekleme.h"
 #include "core/tdmodul.h"
+#include "invoice/tfrmfaturagiris.h"
 #include "invoice/tfrmfaturaliste.h"
 #include "masterdata/tfrmkomisyoncu.h"
 #include "masterdata/tfrmkomisyonculistesi.h"
@@ -13,6 +14,7 @@
 #include "masterdata/tfrmtuccargir.h"
 #include "masterdata/tfrmtuccarliste.h"
 #include "masterdata/tfrmurun.h"
+#include "platform/db/dataset.h"
 #include "platform/db/statement.h"
 #include "platform/db/win1254.h"
 #include "platform/ui/application.h"
@@ -327,9 +329,17 @@ void TFrmAnamenu::buildMenu() {
         if (loggedIn_)
             ui::runPerUse<TFrmFaturaListe>(FrmFaturaListe);
     });
-    connect(dxBarFaturaGirisi, &QAction::triggered, this, [this] {
-        if (loggedIn_)
-            notReady();
+    ui::onCommand(dxBarFaturaGirisi, &QAction::triggered, this, [this] {
+        if (!loggedIn_)
+            return;
+        // A new header in the shared header dataset, then the entry screen on it.
+        db::DataSet *h = dmodul->TblAltToplam;
+        if (!h->active())
+            h->open();
+        h->insert();
+        ui::runPerUse<TFrmFaturaGiris>(FrmFaturaGiris, [](TFrmFaturaGiris &screen) {
+            screen.setMode(TFrmFaturaGiris::newMode());
+        });
     });
     connect(dxBarGunlukFiyat, &QAction::triggered, this, [this] { notReady(); });
     // A list opened from the menu picks for nobody: a left-over PickTarget must not

@@ -6,11 +6,13 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/displayformat.h"
 #include "platform/ui/fieldtypes.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/settingsstore.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -69,6 +71,87 @@ private:
 
 // ---------------------------------------------------------------- cell editors
 
+// The cell editor of a lookup column. Typing the beginning of a name chooses the first
+// row of the list whose shown text starts with it, ignoring case by Turkish rules
+// (i/İ, ı/I); keys typed within a second of each other extend the text. The column's
+// hook runs before the list drops down.
+class LookupCellEditor : public QComboBox {
+public:
+    LookupCellEditor(const GridColumn &col, QWidget *parent)
+        : QComboBox(parent), list_(col.lookupDataSet), keyField_(col.lookupKeyField),
+          shownField_(col.lookupShownField), beforePopup_(col.lookupBeforePopup) {}
+
+    // The list row holding key; -1 when none does.
+    int rowOfKey(const QVariant &key) const {
+        if (!list_ || !list_->active() || !key.isValid() || key.isNull())
+            return -1;
+        list_->fetchAll();
+        const int k = list_->fieldIndex(keyField_);
+        for (int r = 0; k >= 0 && r < list_->fetchedCount(); ++r)
+            if (editText(list_->valueAt(r, k)) == editText(key))
+                return r;
+        return -1;
+    }
+    QVariant currentKey() const {
+        const int row = currentIndex();
+        if (!list_ || !list_->active() || row < 0 || row >= list_->fetchedCount())
+            return {};
+        return list_->valueAt(row, list_->fieldIndex(keyField_));
+    }
+
+    void showPopup() override {
+        if (beforePopup_) {
+            const QVariant key = currentKey();
+            if (!guarded(beforePopup_))
+                return;
+            setCurrentIndex(rowOfKey(key));
+        }
+        QComboBox::showPopup();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        const QString text = event->text();
+        const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
+                               !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (!printable && event->key() != Qt::Key_Backspace) {
+            QComboBox::keyPressEvent(event);
+            return;
+        }
+        if (!typedAt_.isValid() || typedAt_.elapsed() > 1000)
+            typed_.clear();
+        typedAt_.restart();
+        if (printable)
+            typed_ += text;
+        else
+            typed_.chop(1);
+        const int row = firstMatch(typed_);
+        if (row >= 0)
+            setCurrentIndex(row);
+    }
+
+private:
+    int firstMatch(const QString &typed) const {
+        if (typed.isEmpty() || !list_ || !list_->active())
+            return -1;
+        static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+        const QString want = turkish.toUpper(typed);
+        list_->fetchAll();
+        const int f = list_->fieldIndex(shownField_);
+        for (int r = 0; f >= 0 && r < list_->fetchedCount(); ++r)
+            if (turkish.toUpper(list_->valueAt(r, f).toString()).startsWith(want))
+                return r;
+        return -1;
+    }
+
+    QPointer<DataSet> list_;
+    QString keyField_;
+    QString shownField_;
+    std::function<void()> beforePopup_;
+    QString typed_;
+    QElapsedTimer typedAt_;
+};
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -78,7 +161,7 @@ public:
         DataSetModel *m = grid_->dataModel();
         const GridColumn &col = m->columns().at(static_cast<size_t>(index.column()));
         if (col.isLookup()) {
-            auto *combo = new QComboBox(parent);
+            auto *combo = new LookupCellEditor(col, parent);
             auto *list = new DataSetModel(combo);
             list->setReadOnly(true);
             std::vector<GridColumn> cols;
@@ -118,19 +201,8 @@ public:
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override {
         const QVariant v = index.data(DataSetModel::ValueRole);
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            const GridColumn &col =
-                grid_->dataModel()->columns().at(static_cast<size_t>(index.column()));
-            DataSet *l = col.lookupDataSet;
-            int found = -1;
-            if (l && l->active() && v.isValid() && !v.isNull()) {
-                l->fetchAll();
-                const int k = l->fieldIndex(col.lookupKeyField);
-                for (int r = 0; k >= 0 && r < l->fetchedCount() && found < 0; ++r)
-                    if (editText(l->valueAt(r, k)) == editText(v))
-                        found = r;
-            }
-            combo->setCurrentIndex(found);
+        if (auto *combo = dynamic_cast<LookupCellEditor *>(editor)) {
+            combo->setCurrentIndex(combo->rowOfKey(v));
         } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
             edit->setText(editText(v));
             edit->selectAll();
@@ -470,6 +542,27 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
             return cur;
     }
     return QTableView::moveCursor(action, modifiers);
+}
+
+void DataGrid::keepFocusFromEditor() {
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != this && isAncestorOf(focus))
+        setFocus(Qt::OtherFocusReason);
+}
+
+void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+    keepFocusFromEditor();
+    QTableView::closeEditor(editor, hint);
+}
+
+void DataGrid::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) {
+    keepFocusFromEditor();
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void DataGrid::reset() {
+    keepFocusFromEditor();
+    QTableView::reset();
 }
 
 void DataGrid::keyPressEvent(QKeyEvent *event) {

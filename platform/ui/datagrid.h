@@ -91,6 +91,7 @@ public:
     // Starts a new record at the end and puts the cursor into its first cell.
     void appendRecord();
     QModelIndex firstFocusableIndex(int row) const;
+    void reset() override;
 
 signals:
     void footerUpdated();
@@ -106,9 +107,14 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    // A cell editor that goes away while it has the focus hands it to the grid, not to
+    // the next control of the window (which would see the focus leave and come back).
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
 
 private:
     void applyColumns();
+    void keepFocusFromEditor();
     void syncFromDataSet(int row);
     void scheduleFooter();
     void computeFooter();
