@@ -1,6 +1,7 @@
 #include "invoice/tfrmfaturaliste.h"
 
 #include "core/tdmodul.h"
+#include "invoice/tfrmfaturagiris.h"
 #include "masterdata/tfrmkomisyonculistesi.h"
 #include "masterdata/tfrmtuccarliste.h"
 #include "platform/db/dataset.h"
@@ -99,6 +100,8 @@ TFrmFaturaListe::TFrmFaturaListe(QWidget *parent)
     dxBarButton1 = dxBarManager1->addCommand(QStringLiteral("DÜZELT [F2]"));
     dxBarButton2 = dxBarManager1->addCommand(QStringLiteral("FATURA SİL [F3]"));
     dxBarButton3 = dxBarManager1->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
+    ui::onCommand(dxBarButton5, &QAction::triggered, this, &TFrmFaturaListe::dxBarButton5Click);
+    ui::onCommand(dxBarButton1, &QAction::triggered, this, &TFrmFaturaListe::dxBarButton1Click);
     ui::onCommand(dxBarButton2, &QAction::triggered, this, &TFrmFaturaListe::dxBarButton2Click);
     ui::onCommand(dxBarButton3, &QAction::triggered, this, [this] { close(); });
 
@@ -214,6 +217,8 @@ TFrmFaturaListe::TFrmFaturaListe(QWidget *parent)
     // Whole rows, nothing to edit: Tab leaves the grid for the lines.
     cxGrid3DBTableView1->setTabKeyNavigation(false);
     cxGrid3DBTableView1->setStorageName(kStorage);
+    ui::onCommand(cxGrid3DBTableView1, &QAbstractItemView::doubleClicked, this,
+                  &TFrmFaturaListe::cxGrid3DBTableView1DblClick);
 
     // --- line grid ---
     cxGrid1DBTableView1 = new ui::DataGrid(this);
@@ -450,6 +455,37 @@ void TFrmFaturaListe::KaytBilgisi1Click() {
                 : QString();
         dxStatusBar1Panel[i]->setText(QString::fromUtf8(labels[i]) + value);
     }
+}
+
+void TFrmFaturaListe::dxBarButton1Click() {
+    // With nothing listed there is no invoice to correct.
+    if (!hasInvoice())
+        return;
+    ui::runPerUse<TFrmFaturaGiris>(FrmFaturaGiris, [](TFrmFaturaGiris &entry) {
+        entry.setMode(TFrmFaturaGiris::correctionMode());
+        // The agent's name and producers of the invoice under the cursor.
+        entry.cxDBButtonEdit1Exit();
+    });
+    // The list itself is not run again: it shows the header as the entry screen left it.
+    requeryLookups();
+}
+
+void TFrmFaturaListe::cxGrid3DBTableView1DblClick() {
+    dxBarButton1Click();
+}
+
+void TFrmFaturaListe::dxBarButton5Click() {
+    db::DataSet *ds = dmodul->TblAltToplam;
+    if (!ds->active())
+        ds->open();
+    ds->insert();
+    ui::runPerUse<TFrmFaturaGiris>(
+        FrmFaturaGiris, [](TFrmFaturaGiris &entry) { entry.setMode(TFrmFaturaGiris::newMode()); });
+    // Opening again runs the list's query, so the invoices saved there show.
+    ds->close();
+    requeryLookups();
+    requery(dmodul->QryUrungir, QStringLiteral("Select * From SBZMYV"));
+    ds->open();
 }
 
 void TFrmFaturaListe::dxBarButton2Click() {

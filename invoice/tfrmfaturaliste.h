@@ -78,6 +78,9 @@ public:
     void cxButtonEdit1PropertiesButtonClick();
     void cxButtonEdit2PropertiesButtonClick();
     void KaytBilgisi1Click();
+    void dxBarButton1Click(); // DÜZELT [F2]
+    void cxGrid3DBTableView1DblClick();
+    void dxBarButton5Click(); // YENİ FATURA [F7]
     void dxBarButton2Click(); // FATURA SİL [F3]
 
 protected:

@@ -1,6 +1,7 @@
 // The invoice list: the statement "&Sorgula" builds and what it finds, hostile text,
 // the footer against the table, deleting, picking agents and merchants, the record
 // information, and the statement outliving the screen.
+#include "invoice/tfrmfaturagiris.h"
 #include "invoice/tfrmfaturaliste.h"
 #include "masterdata/tfrmkomisyonculistesi.h"
 #include "masterdata/tfrmtuccarliste.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
@@ -387,6 +389,104 @@ TEST_F(FaturaListe, RecordInformationAndTheNamesOfTheListedInvoice) {
     EXPECT_EQ(screen->dxStatusBar1Panel[1]->text(), QStringLiteral("Düzeltme Tarihi:"));
     EXPECT_EQ(screen->dxStatusBar1Panel[2]->text(), QStringLiteral("Kaydeden Kullanıcı:1"));
     EXPECT_EQ(screen->dxStatusBar1Panel[3]->text(), QStringLiteral("Değiştiren Kullanıcı:"));
+}
+
+// The logged-in user whose code the entry screen stamps.
+void logIn(Tdmodul &dm) {
+    dm.QryUser->close();
+    dm.QryUser->setSelectSql({QStringLiteral("select * from kullanici where kulkodu = 1")});
+    dm.QryUser->open();
+}
+
+TEST_F(FaturaListe, CorrectionOpensTheEntryOnTheInvoiceUnderTheCursorAndSorgulaShowsIt) {
+    logIn(*dm);
+    show(screen.get());
+    int opened = 0;
+    ui::setModalExec([&](QDialog &d) {
+        ++opened;
+        EXPECT_EQ(&d, FrmFaturaGiris);
+        return 0;
+    });
+    // Nothing listed: nothing to correct.
+    QTest::keyClick(screen.get(), Qt::Key_F2);
+    EXPECT_EQ(opened, 0);
+
+    fill({}, {}, {}, {}, {}, QStringLiteral("Fatura Tarihi"));
+    query();
+    selectRow(screen->cxGrid3DBTableView1, 1); // "101", agent 17, merchant 8
+    // A double click opens it, with the agent step run; closing changes nothing.
+    ui::setModalExec([&](QDialog &) {
+        ++opened;
+        auto &entry = *FrmFaturaGiris;
+        EXPECT_EQ(entry.mode(), QStringLiteral("Duzeltme"));
+        EXPECT_EQ(entry.cxDBTextEdit7->text(), QStringLiteral("101"));
+        EXPECT_EQ(entry.cxDBTextEdit1->text(), QStringLiteral("MEHMET"));
+        entry.dxBarButton3->trigger(); // KAPAT [F12]
+        return 0;
+    });
+    auto *grid = screen->cxGrid3DBTableView1;
+    const QPoint at = grid->visualRect(grid->model()->index(1, 0)).center();
+    // The press and the double click as the window system delivers them.
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &dbl);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(messages.count(), 0);
+
+    // F2: the merchant corrected and saved there.
+    ui::setModalExec([&](QDialog &) {
+        ++opened;
+        auto &entry = *FrmFaturaGiris;
+        EXPECT_EQ(entry.cxDBTextEdit7->text(), QStringLiteral("101"));
+        entry.cxDBButtonEdit2->setText(QStringLiteral("39"));
+        entry.dxBarButton1->trigger(); // KAYDET [F2]
+        entry.dxBarButton3->trigger(); // KAPAT [F12]
+        return 0;
+    });
+    QTest::keyClick(screen.get(), Qt::Key_F2);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(committed(QStringLiteral("select alicikodu from alttoplam where sira = 2")).toInt(),
+              39);
+    query();
+    selectRow(grid, 1);
+    EXPECT_EQ(dm->TblAltToplam->field(QStringLiteral("SIRA")).asInteger(), 2);
+    EXPECT_EQ(grid->dataModel()->cellText(1, grid->columnOfCaption(QStringLiteral("Tüccar Adı"))),
+              QStringLiteral("ÇINAR"));
+    screen->KaytBilgisi1->trigger();
+    EXPECT_EQ(screen->dxStatusBar1Panel[3]->text(), QStringLiteral("Değiştiren Kullanıcı:1"));
+    EXPECT_EQ(listed(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(FaturaListe, NewInvoiceOpensTheEntryAndTheSavedInvoiceIsListedAfterwards) {
+    logIn(*dm);
+    show(screen.get());
+    fill({}, {}, {}, QStringLiteral("4"), {}, QStringLiteral("Fatura Tarihi"));
+    query();
+    ASSERT_EQ(listed(), (std::vector<int>{1, 3}));
+    ui::setModalExec([&](QDialog &) {
+        auto &entry = *FrmFaturaGiris;
+        EXPECT_EQ(entry.mode(), QStringLiteral("yenikayit"));
+        EXPECT_EQ(dm->TblAltToplam->state(), db::DataSetState::Insert);
+        entry.cxDBTextEdit7->setText(QStringLiteral("200"));
+        entry.cxDBDateEdit1->setDate(QDate(2009, 3, 1));
+        entry.cxDBButtonEdit1->setText(QStringLiteral("4"));
+        entry.cxDBButtonEdit2->setText(QStringLiteral("8"));
+        entry.dxBarButton1->trigger(); // KAYDET [F2]
+        entry.dxBarButton3->trigger(); // KAPAT [F12]
+        return 0;
+    });
+    QTest::keyClick(screen.get(), Qt::Key_F7);
+    EXPECT_EQ(FrmFaturaGiris, nullptr);
+    const auto found = listed();
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(dm->TblAltToplam->valueAt(2, dm->TblAltToplam->fieldIndex(QStringLiteral("FATURANO")))
+                  .toString(),
+              QStringLiteral("200"));
+    EXPECT_EQ(
+        committed(QStringLiteral("select count(*) from alttoplam where faturano = '200'")).toInt(),
+        1);
+    EXPECT_EQ(dm->TblAltToplam->selectSql().last(), QStringLiteral("order by FaturaTarihi"));
 }
 
 TEST_F(FaturaListe, TheFirstOpeningListsNothingAndTheNextRunsTheLastQueryAgain) {
