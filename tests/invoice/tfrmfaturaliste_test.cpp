@@ -9,6 +9,7 @@
 #include "tests/invoice/invoicefixture.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -487,6 +488,23 @@ TEST_F(FaturaListe, NewInvoiceOpensTheEntryAndTheSavedInvoiceIsListedAfterwards)
         committed(QStringLiteral("select count(*) from alttoplam where faturano = '200'")).toInt(),
         1);
     EXPECT_EQ(dm->TblAltToplam->selectSql().last(), QStringLiteral("order by FaturaTarihi"));
+}
+
+TEST_F(FaturaListe, BothGridsKeepTheirColumnsUnderFaturaliste) {
+    auto *invoices = screen->cxGrid3DBTableView1;
+    auto *lines = screen->cxGrid1DBTableView1;
+    const int msf = invoices->columnOfCaption(QStringLiteral("Msf"));
+    const int fiyat = lines->columnOfCaption(QStringLiteral("Fiyat"));
+    invoices->setColumnVisible(msf, false);
+    invoices->setColumnWidth(0, 140);
+    lines->setColumnWidth(fiyat, 155);
+    screen.reset();
+    EXPECT_TRUE(QFileInfo::exists(settings.filePath(QStringLiteral("_faturaliste.ini"))));
+    screen = std::make_unique<TFrmFaturaListe>();
+    EXPECT_FALSE(screen->cxGrid3DBTableView1->isColumnVisible(msf));
+    EXPECT_EQ(screen->cxGrid3DBTableView1->columnWidth(0), 140);
+    EXPECT_TRUE(screen->cxGrid1DBTableView1->isColumnVisible(fiyat));
+    EXPECT_EQ(screen->cxGrid1DBTableView1->columnWidth(fiyat), 155);
 }
 
 TEST_F(FaturaListe, TheFirstOpeningListsNothingAndTheNextRunsTheLastQueryAgain) {
