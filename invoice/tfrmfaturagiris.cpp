@@ -403,7 +403,7 @@ void TFrmFaturaGiris::showEvent(QShowEvent *event) {
     r.moveCenter(area.center());
     move(r.topLeft());
     ui::guarded([this] { FormShow(); });
-    cxDBTextEdit7->setFocus();
+    cxDBTextEdit7->setFocus(Qt::TabFocusReason);
 }
 
 void TFrmFaturaGiris::FormShow() {
@@ -478,7 +478,7 @@ bool TFrmFaturaGiris::FormKeyDown(QKeyEvent &key) {
 // box is followed by the move that the same Enter makes.
 bool TFrmFaturaGiris::cxDBTextEdit7KeyUp(QKeyEvent &key) {
     if (isEnter(key) || key.key() == Qt::Key_Down) {
-        cxDBDateEdit1->setFocus();
+        cxDBDateEdit1->setFocus(Qt::TabFocusReason);
         return true;
     }
     return key.key() == Qt::Key_Up;
@@ -486,11 +486,11 @@ bool TFrmFaturaGiris::cxDBTextEdit7KeyUp(QKeyEvent &key) {
 
 bool TFrmFaturaGiris::cxDBDateEdit1KeyUp(QKeyEvent &key) {
     if (isEnter(key) || key.key() == Qt::Key_Down) {
-        cxDBButtonEdit1->setFocus();
+        cxDBButtonEdit1->setFocus(Qt::TabFocusReason);
         return true;
     }
     if (key.key() == Qt::Key_Up) {
-        cxDBTextEdit7->setFocus();
+        cxDBTextEdit7->setFocus(Qt::BacktabFocusReason);
         return true;
     }
     return false;
@@ -506,11 +506,11 @@ bool TFrmFaturaGiris::cxDBButtonEdit1KeyDown(QKeyEvent &key) {
 
 bool TFrmFaturaGiris::cxDBButtonEdit1KeyUp(QKeyEvent &key) {
     if (isEnter(key) || key.key() == Qt::Key_Down) {
-        cxDBButtonEdit2->setFocus();
+        cxDBButtonEdit2->setFocus(Qt::TabFocusReason);
         return true;
     }
     if (key.key() == Qt::Key_Up) {
-        cxDBDateEdit1->setFocus();
+        cxDBDateEdit1->setFocus(Qt::BacktabFocusReason);
         return true;
     }
     return false;
@@ -526,11 +526,11 @@ bool TFrmFaturaGiris::cxDBButtonEdit2KeyDown(QKeyEvent &key) {
 
 bool TFrmFaturaGiris::cxDBButtonEdit2KeyUp(QKeyEvent &key) {
     if (isEnter(key) || key.key() == Qt::Key_Down) {
-        cxGrid1->setFocus();
+        cxGrid1->setFocus(Qt::TabFocusReason);
         return true;
     }
     if (key.key() == Qt::Key_Up) {
-        cxDBButtonEdit1->setFocus();
+        cxDBButtonEdit1->setFocus(Qt::BacktabFocusReason);
         return true;
     }
     return false;
@@ -577,7 +577,7 @@ void TFrmFaturaGiris::onFocusChanged(QWidget *old, QWidget *now) {
 void TFrmFaturaGiris::cxDBTextEdit7Exit() {
     // An invoice cannot be left without a number.
     if (cxDBTextEdit7->text().isEmpty())
-        QTimer::singleShot(0, this, [this] { cxDBTextEdit7->setFocus(); });
+        QTimer::singleShot(0, this, [this] { cxDBTextEdit7->setFocus(Qt::TabFocusReason); });
 }
 
 bool TFrmFaturaGiris::lookUpAgent() {
@@ -634,7 +634,7 @@ void TFrmFaturaGiris::cxDBButtonEdit1Exit() {
         return;
     ui::Messages::plain(first);
     ui::Messages::warning(QStringLiteral("Bu Faturayı daha önce girdiniz!"));
-    QTimer::singleShot(0, this, [this] { cxDBTextEdit7->setFocus(); });
+    QTimer::singleShot(0, this, [this] { cxDBTextEdit7->setFocus(Qt::TabFocusReason); });
 }
 
 // The code boxes' value-change steps run when the code changes other than by typing
@@ -711,7 +711,7 @@ void TFrmFaturaGiris::receivePick(PickKind kind, qint64 code) {
 void TFrmFaturaGiris::CxGrid1Enter() {
     if (cxDBButtonEdit1->text().isEmpty()) {
         ui::Messages::warning(QStringLiteral("Komisyoncu Seçmediniz!"));
-        QTimer::singleShot(0, this, [this] { cxDBButtonEdit1->setFocus(); });
+        QTimer::singleShot(0, this, [this] { cxDBButtonEdit1->setFocus(Qt::TabFocusReason); });
         return;
     }
     db::DataSet *h = dmodul->TblAltToplam;
@@ -721,7 +721,7 @@ void TFrmFaturaGiris::CxGrid1Enter() {
         h->post();
     } catch (...) {
         // Lines must not be typed under a header that is not stored.
-        QTimer::singleShot(0, this, [this] { cxDBTextEdit7->setFocus(); });
+        QTimer::singleShot(0, this, [this] { cxDBTextEdit7->setFocus(Qt::TabFocusReason); });
         throw;
     }
     db::DataSet *lines = dmodul->TblHareket;
@@ -798,11 +798,15 @@ void TFrmFaturaGiris::dxBarButton5Click() {
     db::DataSet *h = dmodul->TblAltToplam;
     if (!h->active())
         h->open();
+    // The line being typed is stored first: when the database refuses it, the clerk
+    // stays on it and the header does not move on.
+    if (dmodul->TblHareket->active())
+        dmodul->TblHareket->checkBrowseMode();
     // A header being edited is stored as it stands first, without stamp or commit.
     h->insert();
     h->field(QStringLiteral("FATURATARIHI")).setValue(QDate::currentDate());
     setMode(newMode());
-    cxDBTextEdit7->setFocus();
+    cxDBTextEdit7->setFocus(Qt::TabFocusReason);
 }
 
 void TFrmFaturaGiris::dxBarButton2Click() {

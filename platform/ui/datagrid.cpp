@@ -251,6 +251,8 @@ public:
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override {
+        if (event->type() == QEvent::FocusOut && grid_->keepingFocus_)
+            return false;
         auto *editor = qobject_cast<QWidget *>(object);
         if (editor && event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
@@ -259,9 +261,13 @@ protected:
             if (handled)
                 return true;
             const int key = ke->key();
-            const bool combo = qobject_cast<QComboBox *>(editor) != nullptr;
-            if (key == Qt::Key_Return || key == Qt::Key_Enter ||
-                (!combo && (key == Qt::Key_Up || key == Qt::Key_Down))) {
+            // The arrows move between rows also from a closed drop-down list; Alt+Down
+            // opens it, and an open list keeps them.
+            auto *combo = qobject_cast<QComboBox *>(editor);
+            const bool listOpen = combo && combo->view() && combo->view()->isVisible();
+            const bool arrow = (key == Qt::Key_Up || key == Qt::Key_Down) &&
+                               !(ke->modifiers() & Qt::AltModifier) && !listOpen;
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || arrow) {
                 emit commitData(editor);
                 emit closeEditor(editor, NoHint);
                 if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -413,6 +419,7 @@ void DataGrid::setNewRowLine(bool on) {
 }
 
 void DataGrid::setAlwaysShowEditor(bool on) {
+    alwaysShowEditor_ = on;
     auto triggers = editTriggers();
     if (on)
         triggers |= QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked;
@@ -544,10 +551,37 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     return QTableView::moveCursor(action, modifiers);
 }
 
+bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) {
+    // An editor opened by a move of the current row takes the focus: it must not take
+    // it from a box the user is typing in while the rows are read again.
+    if (trigger == CurrentChanged) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || (focus != this && !isAncestorOf(focus)))
+            return false;
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+void DataGrid::focusInEvent(QFocusEvent *event) {
+    QTableView::focusInEvent(event);
+    if (!alwaysShowEditor_)
+        return;
+    // Opened once the focus has settled, after whoever watches the grid being entered.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus() && state() != EditingState && currentIndex().isValid())
+            edit(currentIndex(), CurrentChanged, nullptr);
+    });
+}
+
 void DataGrid::keepFocusFromEditor() {
     QWidget *focus = QApplication::focusWidget();
-    if (focus && focus != this && isAncestorOf(focus))
-        setFocus(Qt::OtherFocusReason);
+    if (!focus || focus == this || !isAncestorOf(focus))
+        return;
+    // The editor losing the focus here is not the user leaving the cell: its delegate
+    // must not commit and close it a second time.
+    keepingFocus_ = true;
+    const auto done = qScopeGuard([this] { keepingFocus_ = false; });
+    setFocus(Qt::OtherFocusReason);
 }
 
 void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {

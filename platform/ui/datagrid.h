@@ -110,6 +110,8 @@ protected:
     // A cell editor that goes away while it has the focus hands it to the grid, not to
     // the next control of the window (which would see the focus leave and come back).
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
 
 private:
@@ -134,6 +136,9 @@ private:
     bool chooser_ = true;
     bool syncing_ = false;
     QString storageName_;
+    bool keepingFocus_ = false;
+    bool alwaysShowEditor_ = false;
+    friend class GridDelegate;
 };
 
 // Writes what is typed into the focused box or grid cell of window and not yet in
