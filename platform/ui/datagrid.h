@@ -85,6 +85,8 @@ public:
 
     // Writes what the open cell editor holds into the record; raises the conversion error.
     void commitEditor();
+    // The view's public edit(index), which the protected override below would hide.
+    using QTableView::edit;
 
     // Enter: the next focusable cell, from the last cell to the first of the next row.
     void moveToNextCell();
