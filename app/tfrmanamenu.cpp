@@ -6,6 +6,8 @@
 #include "admin/tfrmyedekleme.h"
 #include "core/tdmodul.h"
 #include "core/textfile.h"
+#include "invoice/tfrmfaturagiris.h"
+#include "invoice/tfrmfaturaliste.h"
 #include "masterdata/tfrmkomisyoncu.h"
 #include "masterdata/tfrmkomisyonculistesi.h"
 #include "masterdata/tfrmmustahsil.h"
@@ -14,6 +16,7 @@
 #include "masterdata/tfrmtuccarliste.h"
 #include "masterdata/tfrmurun.h"
 #include "masterdata/tfrmurunfiyat.h"
+#include "platform/db/dataset.h"
 #include "platform/db/statement.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
@@ -311,11 +314,19 @@ void TFrmAnamenu::buildMenu() {
     // F6 and F7 open invoice screens that stamp the logged-in user: only then.
     ui::onCommand(dxBarFaturaListesi, &QAction::triggered, this, [this] {
         if (loggedIn_)
-            notReady();
+            ui::runPerUse<TFrmFaturaListe>(FrmFaturaListe);
     });
     ui::onCommand(dxBarFaturaGirisi, &QAction::triggered, this, [this] {
-        if (loggedIn_)
-            notReady();
+        if (!loggedIn_)
+            return;
+        // A new header in the shared header dataset, then the entry screen on it.
+        db::DataSet *h = dmodul->TblAltToplam;
+        if (!h->active())
+            h->open();
+        h->insert();
+        ui::runPerUse<TFrmFaturaGiris>(FrmFaturaGiris, [](TFrmFaturaGiris &screen) {
+            screen.setMode(TFrmFaturaGiris::newMode());
+        });
     });
     ui::onCommand(dxBarGunlukFiyat, &QAction::triggered, this,
                   [] { ui::runPerUse<TFrmUrunFiyat>(FrmUrunFiyat); });

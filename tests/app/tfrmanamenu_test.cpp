@@ -2,6 +2,8 @@
 #include "app/tfrmanamenu.h"
 #include "core/pickregistry.h"
 #include "core/tdmodul.h"
+#include "invoice/tfrmfaturagiris.h"
+#include "platform/db/dataset.h"
 #include "masterdata/registerlist.h"
 #include "masterdata/tfrmurunfiyat.h"
 #include "platform/db/win1254.h"
@@ -17,6 +19,7 @@
 #include "tests/support/tempdatabase.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -278,6 +281,32 @@ TEST_F(MainWindowTest, MaddeAndDailyPriceItemsOpenTheirScreensModallyForOneUse) 
                                    QStringLiteral("hal::TFrmUrunFiyat")}));
     EXPECT_EQ(FrmRapor2, nullptr);
     EXPECT_EQ(FrmUrunFiyat, nullptr);
+    EXPECT_EQ(script.count(), 0);
+}
+
+TEST_F(MainWindowTest, InvoiceEntryOpensOnANewHeaderAndRegistersForPicks) {
+    MessageScript script;
+    show();
+    login(QStringLiteral("1"), QStringLiteral("1"));
+    int shown = 0;
+    ui::setModalExec([&](QDialog &d) {
+        auto &entry = dynamic_cast<TFrmFaturaGiris &>(d);
+        EXPECT_EQ(FrmFaturaGiris, &entry);
+        EXPECT_EQ(entry.mode(), QStringLiteral("yenikayit"));
+        EXPECT_EQ(dm->TblAltToplam->state(), db::DataSetState::Insert);
+        EXPECT_EQ(dm->TblAltToplam->field(QStringLiteral("FATURATARIHI")).asDate(),
+                  QDate::currentDate());
+        EXPECT_TRUE(pickRegistry().hasReceiver(QStringLiteral("faturagir")));
+        ++shown;
+        entry.dxBarButton3->trigger();
+        return 0;
+    });
+    win->dxBarFaturaGirisi->trigger();
+    ui::setModalExec({});
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(FrmFaturaGiris, nullptr);
+    EXPECT_FALSE(pickRegistry().hasReceiver(QStringLiteral("faturagir")));
+    EXPECT_FALSE(dm->TblAltToplam->inEditing());
     EXPECT_EQ(script.count(), 0);
 }
 
