@@ -2,6 +2,7 @@
 // working folder of its own, without a display, over a small database.
 
 #include "tests/platform/xls/readback.h"
+#include "core/schema/createdatabase.h"
 #include "tests/support/tempdatabase.h"
 
 #include <QCoreApplication>
@@ -9,8 +10,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace hal::test {
 namespace {
@@ -285,6 +288,52 @@ TEST_F(CommandLineTest, BackupRestoresIntoACopyAndComparesEveryTable) {
     EXPECT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
     Session s(check.filePath(QStringLiteral("R.FDB")));
     EXPECT_EQ(s.exec(QStringLiteral("select sum(tutar) from fatura")).toDouble(), 465.0);
+}
+
+
+// With "host:path" the server writes the backup and restores the check copy on its
+// own disk, beside the backup, and drops the copy again.
+TEST_F(CommandLineTest, AServerBacksUpAndChecksOnItsOwnDisk) {
+    const QString script = QStringLiteral(HAL_SOURCE_DIR "/scripts/firebird-server.sh");
+    const QString serverDir = path(QStringLiteral("server"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HAL_FB_PORT"), QStringLiteral("3079"));
+    auto server = [&](const QString &command) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("bash"), {script, command, serverDir});
+        p.waitForFinished(30000);
+        return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAllStandardError());
+    };
+    if (const QString error = server(QStringLiteral("start")); !error.isEmpty())
+        GTEST_SKIP() << "Firebird server could not start: " << error.toStdString();
+    struct Stop {
+        std::function<QString(const QString &)> server;
+        ~Stop() { server(QStringLiteral("stop")); }
+    } stop{server};
+
+    QDir(work.path()).mkdir(QStringLiteral("sunucu"));
+    const QString location = QStringLiteral("localhost/3079:") + path("sunucu/HAL.FDB");
+    createDatabase(location);
+    {
+        Session s(location);
+        s.exec(QStringLiteral("insert into tuccar (id, unvani) values (1, 'SUNUCUDAKİ')"));
+        s.tr->commit();
+    }
+    const QString target = path("sunucu/HAL.FBK");
+    Result r = run(QStringList{"--backup", target, "--database", location} + user1);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("TUCCAR +1 +1 tamam"))))
+        << r.out.toStdString();
+    EXPECT_EQ(folderEntries(path("sunucu")),
+              (QStringList{QStringLiteral("HAL.FBK"), QStringLiteral("HAL.FDB")}));
+
+    // The server's own refusal (its target folder is missing) is the message.
+    r = run(QStringList{"--backup", path("sunucu/yok/HAL.FBK"), "--database", location} + user1);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("Yedek alınamadı"))) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+    db::Connection::dropDatabase(location, QStringLiteral("SYSDBA"), QStringLiteral("plumtrove"));
 }
 
 } // namespace
