@@ -4,6 +4,7 @@
 #include "app/commandline.h"
 #include "core/tdmodul.h"
 #include "platform/report/reportcomponent.h"
+#include "platform/report/templateparser.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/savedialog.h"
@@ -168,7 +169,12 @@ ScreenJob screenJob(const Options &o) {
 // day count of 0, a code that is not a number) stops the job with its text.
 void runSteps(const std::vector<Step> &steps, ui::MessageScript &messages) {
     for (const Step &step : steps) {
-        step();
+        try {
+            step();
+        } catch (const TemplateError &e) {
+            throw JobError(QStringLiteral("Rapor taslağı okunamadı: %1")
+                               .arg(oneLine(QString::fromUtf8(e.what()))));
+        }
         if (messages.count() > 0)
             throw JobError(oneLine(messages.records().front().text));
     }
@@ -177,15 +183,13 @@ void runSteps(const std::vector<Step> &steps, ui::MessageScript &messages) {
 // The file is written under a name of its own next to the target and takes the
 // target's name only when whole, so a failure leaves no partial file behind and an
 // older file of that name as it was.
-void writePdf(Tdmodul &dm, const QString &target) {
+void writePdf(ReportComponent *report, const QString &target) {
     const QString path = QFileInfo(target).absoluteFilePath();
     const QString part = path + QStringLiteral(".yaziliyor");
     QFile::remove(part);
-    QString error;
-    if (!dm.frReport1->exportPdf(part, &error)) {
+    if (!report->exportPdf(part)) {
         QFile::remove(part);
-        throw JobError(error.isEmpty() ? QStringLiteral("PDF dosyası yazılamadı: %1").arg(path)
-                                       : oneLine(error));
+        throw JobError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(path));
     }
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) !=
         0) {
@@ -221,7 +225,7 @@ void runReport(const Options &o) {
         // The print command prepares the report; its preview is not shown.
         dm.frReport1->setDialogRunner([](QDialog &) {});
         runSteps(job.pdf, messages);
-        writePdf(dm, o.pdf);
+        writePdf(dm.frReport1, o.pdf);
     } else {
         ui::SaveDialogScript dialog;
         dialog.choose(QFileInfo(o.xls).absoluteFilePath());

@@ -187,6 +187,7 @@ TEST_F(CommandLineTest, EachFailureSaysWhyInOneLineAndLeavesNoFile) {
         QFile::copy(QStringLiteral(HAL_SOURCE_DIR "/taslak/") + f, path("taslak/") + f);
     QFile::remove(path("taslak/toplam.frf"));
     writeFile(path("taslak/toplam.frf"), "<report><band");
+    QFile::remove(path("taslak/gunlukistatistik2.frf"));
 
     const QString out = path(QStringLiteral("cikti.pdf"));
     const QStringList pdf = {QStringLiteral("--pdf"), out};
@@ -223,7 +224,9 @@ TEST_F(CommandLineTest, EachFailureSaysWhyInOneLineAndLeavesNoFile) {
          QStringList{"--report", "istatistik", "--database", path("yok/HAL.FDB")} + pdf + user1,
          "1", "Veritabanına bağlanılamadı", 1},
         {"template that does not parse", QStringList{"--report", "toplam"} + feb + pdf + user1,
-         "1", "toplam.frf", 1},
+         "1", "Rapor taslağı okunamadı: taslak/toplam.frf", 1},
+        {"template missing", QStringList{"--report", "gunlukistatistik2"} + feb + pdf + user1,
+         "1", "Rapor taslağı bulunamadı", 1},
         {"the screen's own refusal", QStringList{"--report", "rusum"} + feb + pdf + user1, "1",
          "Komisyoncu Kodunu Girmediniz!", 1},
         {"a day count of 0", QStringList{"--report", "isgaliye", "--agents", "1-40"} + pdf + user1,
