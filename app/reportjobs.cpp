@@ -5,10 +5,12 @@
 #include "core/tdmodul.h"
 #include "platform/report/reportcomponent.h"
 #include "platform/report/templateparser.h"
+#include "platform/db/dataset.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/savedialog.h"
 #include "reports/tfrmisgaliye.h"
+#include "reports/tfrmrapor2.h"
 #include "reports/tfrmrpristatistik.h"
 #include "reports/tfrmrprrusum.h"
 
@@ -72,6 +74,8 @@ struct ScreenJob {
     std::shared_ptr<QWidget> screen;
     std::vector<Step> pdf;
     std::vector<Step> xls;
+    // The report component the print prepares (the movement screen has its own).
+    ReportComponent *report = dmodul->frReport1;
 };
 
 void setPeriod(ui::DateEdit *from, ui::DateEdit *to, const Options &o) {
@@ -151,7 +155,51 @@ ScreenJob occupancyJob(const Options &o) {
             {[f] { f->dxBarButton1Click2(); }, [f] { f->dxBarButton3Click(); }}};
 }
 
+// The product box lists names and holds the product's code.
+void setProduct(ui::LookupComboEdit *box, const QString &name) {
+    if (name.isEmpty())
+        return;
+    db::DataSet *products = dmodul->TblUrunler;
+    if (!products->active())
+        products->open();
+    if (!products->locate(QStringLiteral("SMADI"), name))
+        throw JobError(QStringLiteral("Bilinmeyen ürün adı: '%1'").arg(name), 2);
+    box->setValue(products->field(QStringLiteral("KODU")).value());
+}
+
+ScreenJob movementJob(const Options &o) {
+    auto s = std::make_shared<TFrmRapor2>();
+    s->FormShow();
+    // The screen opens with empty dates, which take every date.
+    if (o.from)
+        s->cxDateEdit1->setDate(*o.from);
+    if (o.to)
+        s->cxDateEdit2->setDate(*o.to);
+    const std::pair<ui::ButtonEdit *, std::optional<int>> codes[] = {
+        {s->cxButtonEdit1, o.agent}, {s->cxButtonEdit2, o.merchant}, {s->cxButtonEdit3, o.producer}};
+    for (const auto &[box, code] : codes)
+        box->setText(code ? QString::number(*code) : QString());
+    setProduct(s->cxLookupComboBox1, o.product);
+    static const QStringList orderTexts = {QStringLiteral("Fatura No"),
+                                           QStringLiteral("Fatura Tarihi"),
+                                           QStringLiteral("Komisyoncu"), QStringLiteral("Müstahsil"),
+                                           QStringLiteral("Tüccar")};
+    const int order = findReportKind(o.report)->orders.indexOf(o.order);
+    s->cxComboBox1->setValue(order >= 0 ? orderTexts.at(order) : QString());
+
+    TFrmRapor2 *f = s.get();
+    const Step query = [f] { f->runQuery(); };
+    Step print = [f] { f->dxBarButton2Click(); };
+    if (o.report == QLatin1String("madde3"))
+        print = [f] { f->dxBarButton3Click(); };
+    else if (o.report == QLatin1String("madde4"))
+        print = [f] { f->dxBarButton4Click(); };
+    return {s, {query, print}, {query, [f] { f->dxBarButton1Click(); }}, f->frReport1};
+}
+
 ScreenJob screenJob(const Options &o) {
+    if (o.report.startsWith(QLatin1String("madde")))
+        return movementJob(o);
     if (o.report == QLatin1String("rusum"))
         return rusumJob(o);
     if (o.report == QLatin1String("isgaliye"))
@@ -223,9 +271,9 @@ void runReport(const Options &o) {
     const ScreenJob job = screenJob(o);
     if (!o.pdf.isEmpty()) {
         // The print command prepares the report; its preview is not shown.
-        dm.frReport1->setDialogRunner([](QDialog &) {});
+        job.report->setDialogRunner([](QDialog &) {});
         runSteps(job.pdf, messages);
-        writePdf(dm.frReport1, o.pdf);
+        writePdf(job.report, o.pdf);
     } else {
         ui::SaveDialogScript dialog;
         dialog.choose(QFileInfo(o.xls).absoluteFilePath());

@@ -25,10 +25,12 @@ struct Result {
 };
 
 // Agents 3 (12 m², rent 1.5) and 40 (20 m², rent 0.75); products ELMA (Meyve) and
-// DOMATES (Sebze); user "1" (right Y) and VELİ (password 3, right V).
-// February 2009: F1 01.02 agent 3: ELMA 100×2, DOMATES 50×1.2 (260);
-//                F4 28.02 agent 40: ELMA 60×3 (180).
-// March:         F5 01.03 agent 3: DOMATES 5×5 (25).
+// DOMATES (Sebze); user "1" (right Y) and VELİ (password 3, right V); merchants
+// 7 YILDIZ GIDA and 8 KARTAL MARKET; producers 5 ALİ TARLA and 6 AYŞE BAHÇE.
+// February 2009: F1 01.02 agent 3 to merchant 7: ELMA 100×2 from 5, DOMATES 50×1.2
+//                from 6 (260);
+//                F4 28.02 agent 40 to merchant 8: ELMA 60×3 from 5 (180).
+// March:         F5 01.03 agent 3 to merchant 7: DOMATES 5×5 from 6 (25).
 // February in all: 440, market fee (1 %) 4,40; ELMA 160 for 380, DOMATES 50 for 60.
 class CommandLineTest : public ::testing::Test {
 protected:
@@ -46,22 +48,29 @@ protected:
                 "insert into sbzmyv (kodu, smadi, turu) values (1, 'ELMA', 'Meyve')",
                 "insert into sbzmyv (kodu, smadi, turu) values (2, 'DOMATES', 'Sebze')",
                 "insert into kullanici (kuladi, kulsifresi, yetki) values ('VELİ', '3', 'V')",
-                "insert into alttoplam (faturano, sira, faturatarihi, komkodu) "
-                "values ('F1', 1, '01.02.2009', 3)",
-                "insert into alttoplam (faturano, sira, faturatarihi, komkodu) "
-                "values ('F4', 2, '28.02.2009', 40)",
-                "insert into alttoplam (faturano, sira, faturatarihi, komkodu) "
-                "values ('F5', 3, '01.03.2009', 3)",
+                "insert into tuccar (id, unvani, vergidairesi, vergino) "
+                "values (7, 'YILDIZ GIDA', 'KONAK', '111')",
+                "insert into tuccar (id, unvani, vergidairesi, vergino) "
+                "values (8, 'KARTAL MARKET', 'BORNOVA', '222')",
+                "insert into mustahsil (id, unvani) values (5, 'ALİ TARLA')",
+                "insert into mustahsil (id, unvani) values (6, 'AYŞE BAHÇE')",
+                "insert into alttoplam (faturano, sira, faturatarihi, komkodu, alicikodu) "
+                "values ('F1', 1, '01.02.2009', 3, 7)",
+                "insert into alttoplam (faturano, sira, faturatarihi, komkodu, alicikodu) "
+                "values ('F4', 2, '28.02.2009', 40, 8)",
+                "insert into alttoplam (faturano, sira, faturatarihi, komkodu, alicikodu) "
+                "values ('F5', 3, '01.03.2009', 3, 7)",
             };
             for (const char *sql : data)
                 s.exec(QString::fromUtf8(sql));
             const QString line = QStringLiteral(
                 "insert into fatura (faturano, ustsira, sira, komisyoncukodu, tarih, parcano, "
-                "safi, fiyat) values (:no, :ust, :sira, :kom, :tarih, :urun, :safi, :fiyat)");
-            s.exec(line, {"F1", 1, 1, 3, QDate(2009, 2, 1), 1, 100, 2.0});
-            s.exec(line, {"F1", 1, 2, 3, QDate(2009, 2, 1), 2, 50, 1.2});
-            s.exec(line, {"F4", 2, 3, 40, QDate(2009, 2, 28), 1, 60, 3.0});
-            s.exec(line, {"F5", 3, 4, 3, QDate(2009, 3, 1), 2, 5, 5.0});
+                "safi, fiyat, mustahsilkodu) values (:no, :ust, :sira, :kom, :tarih, :urun, :safi, "
+                ":fiyat, :mus)");
+            s.exec(line, {"F1", 1, 1, 3, QDate(2009, 2, 1), 1, 100, 2.0, 5});
+            s.exec(line, {"F1", 1, 2, 3, QDate(2009, 2, 1), 2, 50, 1.2, 6});
+            s.exec(line, {"F4", 2, 3, 40, QDate(2009, 2, 28), 1, 60, 3.0, 5});
+            s.exec(line, {"F5", 3, 4, 3, QDate(2009, 3, 1), 2, 5, 5.0, 6});
             s.tr->commit();
         }
         ASSERT_TRUE(QFile::link(QStringLiteral(HAL_SOURCE_DIR "/taslak"), path("taslak")));
@@ -134,6 +143,18 @@ TEST_F(CommandLineTest, EachReportToPdfShowsThePeriodAndTheScreensTotals) {
         {"isgaliye",
          {"--from", "01.03.2009", "--to", "31.03.2009", "--agents", "1-40"},
          {"ÇİFTÇİLER TİCARET", "540,00", "450,00", "990,00"}},
+        {"madde2",
+         feb + QStringList{"--merchant", "7", "--order", "tarih"},
+         {"01.02.2009", "28.02.2009", "YILDIZ GIDA", "ELMA", "DOMATES", "200,00", "60,00"},
+         {"KARTAL MARKET", "180,00"}},
+        {"madde3",
+         QStringList{"--producer", "5", "--product", "ELMA"},
+         {"ALİ TARLA", "200,00", "180,00", "380,00"},
+         {"AYŞE BAHÇE", "DOMATES"}},
+        {"madde4",
+         feb + QStringList{"--agent", "40"},
+         {"01.02.2009", "28.02.2009", "KARTAL MARKET", "BORNOVA", "180,00"},
+         {"YILDIZ GIDA"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,6 +252,11 @@ TEST_F(CommandLineTest, EachFailureSaysWhyInOneLineAndLeavesNoFile) {
          "Komisyoncu Kodunu Girmediniz!", 1},
         {"a day count of 0", QStringList{"--report", "isgaliye", "--agents", "1-40"} + pdf + user1,
          "1", "Gün Sayısını Girmediniz!", 1},
+        {"unknown product", QStringList{"--report", "madde2", "--product", "KİRAZ"} + pdf + user1,
+         "1", "Bilinmeyen ürün adı: 'KİRAZ'", 2},
+        {"a start date without an end date",
+         QStringList{"--report", "madde2", "--from", "01.02.2009"} + pdf + user1, "1",
+         "bitiş tarihi de girilmelidir", 1},
         {"output folder missing",
          QStringList{"--report", "istatistik", "--pdf", path("yok/cikti.pdf")} + user1, "1",
          "PDF dosyasının klasörü yok", 1},
@@ -273,6 +299,8 @@ TEST_F(CommandLineTest, BackupRestoresIntoACopyAndComparesEveryTable) {
         EXPECT_TRUE(line.endsWith(QStringLiteral(" tamam"))) << line.toStdString();
     EXPECT_EQ(lines.filter(QStringLiteral("FATURA ")).value(0).simplified(),
               QStringLiteral("FATURA 4 4 tamam"));
+    EXPECT_EQ(lines.filter(QStringLiteral("TUCCAR")).value(0).simplified(),
+              QStringLiteral("TUCCAR 2 2 tamam"));
     EXPECT_EQ(lines.filter(QStringLiteral("KULLANICI")).value(0).simplified(),
               QStringLiteral("KULLANICI 2 2 tamam"));
     // The new backup replaced the old file; the copy and the part file are gone.
