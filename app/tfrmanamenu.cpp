@@ -12,14 +12,17 @@
 #include "masterdata/tfrmtuccargir.h"
 #include "masterdata/tfrmtuccarliste.h"
 #include "masterdata/tfrmurun.h"
+#include "masterdata/tfrmurunfiyat.h"
 #include "platform/db/statement.h"
 #include "platform/db/win1254.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/style.h"
 #include "reports/tfrmisgaliye.h"
+#include "reports/tfrmrapor2.h"
 #include "reports/tfrmrpristatistik.h"
 #include "reports/tfrmrprkullanici.h"
 #include "reports/tfrmrprrusum.h"
@@ -329,7 +332,8 @@ void TFrmAnamenu::buildMenu() {
         if (loggedIn_)
             notReady();
     });
-    connect(dxBarGunlukFiyat, &QAction::triggered, this, [this] { notReady(); });
+    ui::onCommand(dxBarGunlukFiyat, &QAction::triggered, this,
+                  [] { ui::runPerUse<TFrmUrunFiyat>(FrmUrunFiyat); });
     // A list opened from the menu picks for nobody: a left-over PickTarget must not
     // send a chosen row into a screen that is closed or an invoice not being edited.
     connect(dxBarMustahsilListesi, &QAction::triggered, this, [this] {
@@ -371,8 +375,8 @@ void TFrmAnamenu::buildMenu() {
                 ui::showLongLived(w, this);
         });
     }
-    for (QAction *a : {dxBarMadde2})
-        connect(a, &QAction::triggered, this, [this] { notReady(); });
+    ui::onCommand(dxBarMadde2, &QAction::triggered, this,
+                  [] { ui::runPerUse<TFrmRapor2>(FrmRapor2); });
     const std::pair<QAction *, const char *> designs[] = {
         {dxBarIstatistikTasarim, "taslak\\istatistik.frf"},
         {dxBarRusumTasarim, "taslak\\rusum.frf"},

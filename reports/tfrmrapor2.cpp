@@ -287,6 +287,8 @@ void TFrmRapor2::FormShow() {
         dmodul->TblUrunler->requery();
     else
         dmodul->TblUrunler->open();
+    // All of them, so that the drop-down finds any name typed into it.
+    dmodul->TblUrunler->fetchAll();
     cxDateEdit1->setFocus();
 }
 

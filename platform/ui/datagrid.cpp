@@ -331,8 +331,10 @@ void DataGrid::setRowSelect(bool on) {
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
 }
 
-void DataGrid::setNewRowLine(bool on) {
+void DataGrid::setNewRowLine(bool on, const QString &text) {
+    newRowText_ = text;
     model_->setNewRowLine(on);
+    viewport()->update();
 }
 
 void DataGrid::setAlwaysShowEditor(bool on) {
@@ -677,6 +679,19 @@ void DataGrid::paintEvent(QPaintEvent *event) {
         p.setPen(QColor(0x80, 0x8a, 0x94));
         p.drawText(viewport()->rect().adjusted(0, 12, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                    QStringLiteral("<Gösterilecek Bilgi Yok>"));
+    }
+    const int line = model_->rowCount() - 1;
+    if (!newRowText_.isEmpty() && line >= 0 && model_->isNewRowLine(line) &&
+        !(state() == EditingState && currentIndex().row() == line)) {
+        QRect r = visualRect(model_->index(line, 0));
+        if (r.isValid()) {
+            r.setLeft(0);
+            r.setRight(viewport()->width());
+            QPainter p(viewport());
+            p.fillRect(r.adjusted(0, 1, 0, -1), QColor(0xf4, 0xf7, 0xfb));
+            p.setPen(QColor(0x50, 0x5a, 0x64));
+            p.drawText(r.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, newRowText_);
+        }
     }
 }
 

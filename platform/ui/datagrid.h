@@ -55,7 +55,10 @@ public:
     bool allowAppend() const { return allowAppend_; }
     // Ctrl+Del asks "Kayıt Silinsin mi?" and deletes the record.
     void setAllowDelete(bool on) { allowDelete_ = on; }
-    void setNewRowLine(bool on);
+    // The line under the last record where typing starts a new one; text, when given,
+    // is written across the line while it is empty.
+    void setNewRowLine(bool on, const QString &text = {});
+    QString newRowText() const { return newRowText_; }
     // Opens the cell editor as soon as a cell becomes current.
     void setAlwaysShowEditor(bool on);
     void setColumnChooser(bool on) { chooser_ = on; }
@@ -124,6 +127,7 @@ private:
     bool chooser_ = true;
     bool syncing_ = false;
     QString storageName_;
+    QString newRowText_;
 };
 
 // Writes what is typed into the focused box or grid cell of window and not yet in

@@ -3,11 +3,13 @@
 #include "core/pickregistry.h"
 #include "core/tdmodul.h"
 #include "masterdata/registerlist.h"
+#include "masterdata/tfrmurunfiyat.h"
 #include "platform/db/win1254.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
 #include "reports/tfrmisgaliye.h"
+#include "reports/tfrmrapor2.h"
 #include "reports/tfrmrpristatistik.h"
 #include "reports/tfrmrprkullanici.h"
 #include "reports/tfrmrprrusum.h"
@@ -237,6 +239,25 @@ TEST_F(MainWindowTest, InvoiceKeysActOnlyForALoggedInUserAndMenuListsForgetThePi
                      QStringLiteral("hal::TFrmTuccarListe"), QStringLiteral("hal::Tfrmkomisyoncu"),
                      QStringLiteral("hal::TFrmMustahsil"), QStringLiteral("hal::TFrmTuccarGir")}));
     EXPECT_FALSE(got);
+    EXPECT_EQ(script.count(), 0);
+}
+
+TEST_F(MainWindowTest, MaddeAndDailyPriceItemsOpenTheirScreensModallyForOneUse) {
+    MessageScript script;
+    show();
+    login(QStringLiteral("1"), QStringLiteral("1"));
+    QStringList opened;
+    ui::setModalExec([&](QDialog &d) {
+        opened << QString::fromLatin1(d.metaObject()->className());
+        return 0;
+    });
+    win->dxBarMadde2->trigger();
+    win->dxBarGunlukFiyat->trigger();
+    ui::setModalExec({});
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("hal::TFrmRapor2"),
+                                   QStringLiteral("hal::TFrmUrunFiyat")}));
+    EXPECT_EQ(FrmRapor2, nullptr);
+    EXPECT_EQ(FrmUrunFiyat, nullptr);
     EXPECT_EQ(script.count(), 0);
 }
 
