@@ -1,6 +1,7 @@
 #include "app/reportjobs.h"
 
 #include "admin/tfrmsabit.h"
+#include "masterdata/tfrmurunfiyat.h"
 #include "app/commandline.h"
 #include "core/tdmodul.h"
 #include "platform/report/reportcomponent.h"
@@ -51,7 +52,7 @@ const std::vector<ReportKind> &reportKinds() {
         {QStringLiteral("madde2"), Agent | Merchant | Producer | Product | Order, kMovementOrders},
         {QStringLiteral("madde3"), Agent | Merchant | Producer | Product | Order, kMovementOrders},
         {QStringLiteral("madde4"), Agent | Merchant | Producer | Product | Order, kMovementOrders},
-        {QStringLiteral("gunlukfiyat"), 0, {}},
+        {QStringLiteral("gunlukfiyat"), Product, {}},
     };
     return kinds;
 }
@@ -197,20 +198,31 @@ ScreenJob movementJob(const Options &o) {
     return {s, {query, print}, {query, [f] { f->dxBarButton1Click(); }}, f->frReport1};
 }
 
+ScreenJob dailyPricesJob(const Options &o) {
+    auto s = std::make_shared<TFrmUrunFiyat>();
+    s->FormShow();
+    // The list opens with empty dates, which take every day.
+    if (o.from)
+        s->cxDateEdit1->setDate(*o.from);
+    if (o.to)
+        s->cxDateEdit2->setDate(*o.to);
+    setProduct(s->cxLookupComboBox1, o.product);
+    TFrmUrunFiyat *f = s.get();
+    return {s,
+            {[f] { f->dxBarButton2Click(); }},
+            {[f] { f->runQuery(); }, [f] { f->dxBarButton6Click(); }}};
+}
+
 ScreenJob screenJob(const Options &o) {
     if (o.report.startsWith(QLatin1String("madde")))
         return movementJob(o);
+    if (o.report == QLatin1String("gunlukfiyat"))
+        return dailyPricesJob(o);
     if (o.report == QLatin1String("rusum"))
         return rusumJob(o);
     if (o.report == QLatin1String("isgaliye"))
         return occupancyJob(o);
-    if (o.report == QLatin1String("istatistik") || o.report == QLatin1String("toplam") ||
-        o.report.startsWith(QLatin1String("gunlukistatistik")))
-        return statisticsJob(o);
-    throw JobError(
-        QStringLiteral("'%1' raporu komut satırından henüz alınamıyor; programın ekranından "
-                       "yazdırın")
-            .arg(o.report));
+    return statisticsJob(o);
 }
 
 // Runs the steps; a message the screen would have shown (a missing agent range, a

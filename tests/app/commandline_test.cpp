@@ -31,6 +31,7 @@ struct Result {
 //                from 6 (260);
 //                F4 28.02 agent 40 to merchant 8: ELMA 60×3 from 5 (180).
 // March:         F5 01.03 agent 3 to merchant 7: DOMATES 5×5 from 6 (25).
+// Daily prices: ELMA 2,10 on 01.02, 2,25 on 02.02 and 9,99 on 01.03; DOMATES 1,15 on 01.02.
 // February in all: 440, market fee (1 %) 4,40; ELMA 160 for 380, DOMATES 50 for 60.
 class CommandLineTest : public ::testing::Test {
 protected:
@@ -54,6 +55,10 @@ protected:
                 "values (8, 'KARTAL MARKET', 'BORNOVA', '222')",
                 "insert into mustahsil (id, unvani) values (5, 'ALİ TARLA')",
                 "insert into mustahsil (id, unvani) values (6, 'AYŞE BAHÇE')",
+                "insert into urunfiyat (id, urunkodu, tarih, fiyati) values (1, 1, '01.02.2009', 2.1)",
+                "insert into urunfiyat (id, urunkodu, tarih, fiyati) values (2, 2, '01.02.2009', 1.15)",
+                "insert into urunfiyat (id, urunkodu, tarih, fiyati) values (3, 1, '02.02.2009', 2.25)",
+                "insert into urunfiyat (id, urunkodu, tarih, fiyati) values (4, 1, '01.03.2009', 9.99)",
                 "insert into alttoplam (faturano, sira, faturatarihi, komkodu, alicikodu) "
                 "values ('F1', 1, '01.02.2009', 3, 7)",
                 "insert into alttoplam (faturano, sira, faturatarihi, komkodu, alicikodu) "
@@ -155,6 +160,10 @@ TEST_F(CommandLineTest, EachReportToPdfShowsThePeriodAndTheScreensTotals) {
          feb + QStringList{"--agent", "40"},
          {"01.02.2009", "28.02.2009", "KARTAL MARKET", "BORNOVA", "180,00"},
          {"YILDIZ GIDA"}},
+        {"gunlukfiyat",
+         feb,
+         {"01.02.2009", "28.02.2009", "ELMA", "DOMATES", "2,10", "2,25", "1,15"},
+         {"9,99"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,6 +207,17 @@ TEST_F(CommandLineTest, XlsIsTheScreensGridAsExcelAktarWritesIt) {
     ASSERT_EQ(srows.size(), 3);
     EXPECT_EQ(srows.at(1).toArray().at(2).toArray().at(1).toString(), QStringLiteral("ELMA"));
     EXPECT_EQ(srows.at(2).toArray().at(2).toArray().at(1).toString(), QStringLiteral("DOMATES"));
+
+    // One product's prices of every day, the list's empty dates taking all.
+    const QString prices = path(QStringLiteral("fiyat.xls"));
+    r = run(QStringList{"--report", "gunlukfiyat", "--product", "ELMA", "--xls", prices} + user1);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonArray prows = readWorkbook(prices).array().at(0)[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(prows.size(), 4) << QJsonDocument(prows).toJson().toStdString();
+    double sum = 0;
+    for (int i = 1; i < prows.size(); ++i)
+        sum += prows.at(i).toArray().last().toArray().at(1).toDouble();
+    EXPECT_DOUBLE_EQ(sum, 2.1 + 2.25 + 9.99);
 }
 
 TEST_F(CommandLineTest, EachFailureSaysWhyInOneLineAndLeavesNoFile) {
@@ -299,6 +319,8 @@ TEST_F(CommandLineTest, BackupRestoresIntoACopyAndComparesEveryTable) {
         EXPECT_TRUE(line.endsWith(QStringLiteral(" tamam"))) << line.toStdString();
     EXPECT_EQ(lines.filter(QStringLiteral("FATURA ")).value(0).simplified(),
               QStringLiteral("FATURA 4 4 tamam"));
+    EXPECT_EQ(lines.filter(QStringLiteral("URUNFIYAT")).value(0).simplified(),
+              QStringLiteral("URUNFIYAT 4 4 tamam"));
     EXPECT_EQ(lines.filter(QStringLiteral("TUCCAR")).value(0).simplified(),
               QStringLiteral("TUCCAR 2 2 tamam"));
     EXPECT_EQ(lines.filter(QStringLiteral("KULLANICI")).value(0).simplified(),
