@@ -72,6 +72,8 @@ TFrmUrunFiyat::TFrmUrunFiyat(QWidget *parent) : QDialog(parent) {
     cxDateEdit1->setObjectName(QStringLiteral("cxDateEdit1"));
     cxDateEdit2 = new ui::DateEdit(query);
     cxDateEdit2->setObjectName(QStringLiteral("cxDateEdit2"));
+    cxDateEdit1->setMinimumWidth(125);
+    cxDateEdit2->setMinimumWidth(125);
     cxLookupComboBox1 = new ui::LookupComboEdit(query);
     cxLookupComboBox1->setObjectName(QStringLiteral("cxLookupComboBox1"));
     cxLookupComboBox1->setList(dmodul->TblUrunler, QStringLiteral("KODU"),

@@ -14,6 +14,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
+#include "platform/ui/style.h"
 #include "platform/ui/textconversion.h"
 #include "platform/ui/toolbar.h"
 
@@ -51,7 +52,7 @@ const QStringList kOrderLines = {
 ui::ButtonEdit *codeBox(const QString &name) {
     auto *box = new ui::ButtonEdit;
     box->setObjectName(name);
-    box->setMinimumWidth(95);
+    box->setMinimumWidth(85);
     return box;
 }
 
@@ -108,13 +109,15 @@ TFrmRapor2::TFrmRapor2(QWidget *parent)
                                              QKeySequence(Qt::CTRL | Qt::Key_E), {},
                                              QStringLiteral("Excele Aktar (Ctrl+E)"));
     dxBarManager1->addSeparator();
+    // "Müstahsil" holds "sil": the print commands name their icon themselves.
+    const QIcon print = ui::drawnIcon(ui::IconKind::Print);
     dxBarButton2 = dxBarManager1->addCommand(QStringLiteral("Yazdır"), QKeySequence(Qt::Key_F9),
-                                             {}, QStringLiteral("Yazdır (F9)"));
+                                             print, QStringLiteral("Yazdır (F9)"));
     dxBarButton3 = dxBarManager1->addCommand(QStringLiteral("Müstahsil Yazdır"),
-                                             QKeySequence(Qt::CTRL | Qt::Key_F9), {},
+                                             QKeySequence(Qt::CTRL | Qt::Key_F9), print,
                                              QStringLiteral("Müstahsil Yazdır (Ctrl+F9)"));
     dxBarButton4 = dxBarManager1->addCommand(QStringLiteral("Tüccar Yazdır"),
-                                             QKeySequence(Qt::SHIFT | Qt::Key_F9), {},
+                                             QKeySequence(Qt::SHIFT | Qt::Key_F9), print,
                                              QStringLiteral("Tüccar Yazdır (Shift+F9)"));
     dxBarButton5 = dxBarManager1->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
     for (QAction *a : {dxBarButton1, dxBarButton2, dxBarButton3, dxBarButton4})
@@ -131,6 +134,8 @@ TFrmRapor2::TFrmRapor2(QWidget *parent)
     cxDateEdit1->setObjectName(QStringLiteral("cxDateEdit1"));
     cxDateEdit2 = new ui::DateEdit;
     cxDateEdit2->setObjectName(QStringLiteral("cxDateEdit2"));
+    cxDateEdit1->setMinimumWidth(120);
+    cxDateEdit2->setMinimumWidth(120);
     cxButtonEdit1 = codeBox(QStringLiteral("cxButtonEdit1"));
     cxButtonEdit2 = codeBox(QStringLiteral("cxButtonEdit2"));
     cxButtonEdit3 = codeBox(QStringLiteral("cxButtonEdit3"));
@@ -138,13 +143,13 @@ TFrmRapor2::TFrmRapor2(QWidget *parent)
     cxLookupComboBox1->setObjectName(QStringLiteral("cxLookupComboBox1"));
     cxLookupComboBox1->setList(dmodul->TblUrunler, QStringLiteral("KODU"),
                                {QStringLiteral("SMADI")});
-    cxLookupComboBox1->setMinimumWidth(170);
+    cxLookupComboBox1->setMinimumWidth(150);
     cxComboBox1 = new ui::ComboEdit;
     cxComboBox1->setObjectName(QStringLiteral("cxComboBox1"));
     cxComboBox1->setItems(kOrders);
     cxComboBox1->setTypingAllowed(false);
     cxComboBox1->clear();
-    cxComboBox1->setMinimumWidth(130);
+    cxComboBox1->setMinimumWidth(115);
     cxButton1 = commandButton(
         QStringLiteral("&Sorgula"), QStringLiteral("cxButton1"),
         QStringLiteral("QPushButton { font-weight: bold; background: #ff8000; color: black; }"));
@@ -184,13 +189,13 @@ TFrmRapor2::TFrmRapor2(QWidget *parent)
     cxGrid1DBTableView1->setDataSource(DataSource1);
     const QString money = QString::fromLatin1(kMoney);
     cxGrid1DBTableView1->setColumns({
-        {.caption = QStringLiteral("Fatura No"), .field = QStringLiteral("FATURANO"), .width = 75},
+        {.caption = QStringLiteral("Fatura No"), .field = QStringLiteral("FATURANO"), .width = 85},
         {.caption = QStringLiteral("Fatura Tarihi"),
          .field = QStringLiteral("FATURATARIHI"),
-         .width = 85},
+         .width = 95},
         {.caption = QStringLiteral("Fatura Toplamı"),
          .field = QStringLiteral("TOPLAM"),
-         .width = 95,
+         .width = 110,
          .displayFormat = money},
         {.caption = QStringLiteral("Tüccar"), .field = QStringLiteral("UNVANI"), .width = 140},
         {.caption = QStringLiteral("Ürün Adı"), .field = QStringLiteral("SMADI"), .width = 100},
@@ -205,7 +210,7 @@ TFrmRapor2::TFrmRapor2(QWidget *parent)
         {.caption = QStringLiteral("Safi"), .field = QStringLiteral("SAFI"), .width = 70},
         {.caption = QStringLiteral("Fatura Tutarı"),
          .field = QStringLiteral("TUTAR"),
-         .width = 90,
+         .width = 100,
          .displayFormat = money},
         {.caption = QStringLiteral("Vergi Dairesi"),
          .field = QStringLiteral("VDAIRE"),
