@@ -23,8 +23,8 @@ using Counts = std::map<QString, qint64>;
 // that they belong to one moment.
 Counts rowCounts(db::Connection *connection) {
     db::Transaction snapshot(connection);
-    snapshot.setParams({QStringLiteral("concurrency"), QStringLiteral("nowait"),
-                        QStringLiteral("read")});
+    snapshot.setParams(
+        {QStringLiteral("concurrency"), QStringLiteral("nowait"), QStringLiteral("read")});
     snapshot.start();
     QStringList tables;
     {
@@ -52,8 +52,8 @@ Counts rowCounts(db::Connection *connection) {
 // Where the copy for the check is restored: beside the backup file, on the
 // machine that writes it (a server writes "host:path" backups on its own disk).
 QString verifyLocation(const QString &database, const QString &backupFile) {
-    const QString name = QStringLiteral(".halfatura-dogrulama-%1.fdb")
-                             .arg(QCoreApplication::applicationPid());
+    const QString name =
+        QStringLiteral(".halfatura-dogrulama-%1.fdb").arg(QCoreApplication::applicationPid());
     if (!db::Connection::isRemote(database))
         return QFileInfo(backupFile).absoluteDir().filePath(name);
     const int colon = database.indexOf(QLatin1Char(':'), 2);
@@ -116,7 +116,8 @@ void runBackup(const Options &o, QTextStream &out) {
             QFile::remove(written);
     };
     if (!remote && !QFileInfo(QFileInfo(target).absolutePath()).isDir())
-        throw JobError(QStringLiteral("Yedek klasörü yok: %1").arg(QFileInfo(target).absolutePath()));
+        throw JobError(
+            QStringLiteral("Yedek klasörü yok: %1").arg(QFileInfo(target).absolutePath()));
     if (!remote && QFileInfo(target).isDir())
         throw JobError(QStringLiteral("Yedek dosyasının yerinde bir klasör var: %1").arg(target));
 
@@ -154,8 +155,8 @@ void runBackup(const Options &o, QTextStream &out) {
     all.insert(restored.begin(), restored.end());
     for (const auto &[table, count] : all) {
         Q_UNUSED(count);
-        const bool same = before.count(table) && restored.count(table) &&
-                          before.at(table) == restored.at(table);
+        const bool same =
+            before.count(table) && restored.count(table) && before.at(table) == restored.at(table);
         if (!same)
             ++differing;
         out << QStringLiteral("%1 %2 %3 %4\n")

@@ -32,8 +32,8 @@ QDate dateOf(const QString &option, const QString &text) {
 int numberOf(const QString &option, const QString &text) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
     if (!digits.match(text).hasMatch())
-        usageError(QStringLiteral("%1 için geçersiz sayı: '%2' (bir tam sayı olmalı)")
-                       .arg(option, text));
+        usageError(
+            QStringLiteral("%1 için geçersiz sayı: '%2' (bir tam sayı olmalı)").arg(option, text));
     return text.toInt();
 }
 
@@ -122,11 +122,11 @@ Options parse(const QStringList &args) {
     if (o.job == Job::Help)
         return o;
     const QStringList valued = {
-        QStringLiteral("--report"),   QStringLiteral("--backup"), QStringLiteral("--from"),
-        QStringLiteral("--to"),       QStringLiteral("--agents"), QStringLiteral("--agent"),
+        QStringLiteral("--report"),   QStringLiteral("--backup"),   QStringLiteral("--from"),
+        QStringLiteral("--to"),       QStringLiteral("--agents"),   QStringLiteral("--agent"),
         QStringLiteral("--merchant"), QStringLiteral("--producer"), QStringLiteral("--product"),
-        QStringLiteral("--type"),     QStringLiteral("--order"),  QStringLiteral("--days"),
-        QStringLiteral("--price"),    QStringLiteral("--pdf"),    QStringLiteral("--xls"),
+        QStringLiteral("--type"),     QStringLiteral("--order"),    QStringLiteral("--days"),
+        QStringLiteral("--price"),    QStringLiteral("--pdf"),      QStringLiteral("--xls"),
         QStringLiteral("--database"), QStringLiteral("--user")};
     QStringList seen;
     for (int i = 1; i < args.size(); ++i) {
@@ -157,8 +157,8 @@ Options parse(const QStringList &args) {
         else if (opt == QLatin1String("--agents")) {
             const QStringList ends = v.split(QLatin1Char('-'));
             if (ends.size() != 2)
-                usageError(QStringLiteral("--agents İLK-SON biçiminde olmalı, örnek 1-40: '%1'")
-                               .arg(v));
+                usageError(
+                    QStringLiteral("--agents İLK-SON biçiminde olmalı, örnek 1-40: '%1'").arg(v));
             o.agents = {numberOf(opt, ends.at(0)), numberOf(opt, ends.at(1))};
         } else if (opt == QLatin1String("--agent"))
             o.agent = numberOf(opt, v);
@@ -219,8 +219,8 @@ Options parse(const QStringList &args) {
         {"--days", Filter::Days},         {"--price", Filter::Price}};
     for (const auto &[opt, bit] : filterOptions)
         if (seen.contains(QLatin1String(opt)) && !(kind->filters & bit))
-            usageError(QStringLiteral("%1 bu raporda kullanılmaz: %2")
-                           .arg(QLatin1String(opt), o.report));
+            usageError(
+                QStringLiteral("%1 bu raporda kullanılmaz: %2").arg(QLatin1String(opt), o.report));
     if (!o.order.isEmpty() && !kind->orders.contains(o.order))
         usageError(QStringLiteral("Bilinmeyen sıralama sözcüğü '%1'; %2 için: %3")
                        .arg(o.order, o.report, kind->orders.join(QStringLiteral(", "))));
@@ -250,7 +250,8 @@ QString login(Tdmodul &dm, const Options &options) {
         try {
             location = TextFile::readLines(QStringLiteral("datayol.cfg")).value(0).trimmed();
         } catch (const FileError &e) {
-            throw JobError(QStringLiteral("Veritabanı yeri okunamadı: %1").arg(oneLine(e.message())));
+            throw JobError(
+                QStringLiteral("Veritabanı yeri okunamadı: %1").arg(oneLine(e.message())));
         }
         if (location.isEmpty())
             throw JobError(QStringLiteral("Veritabanı yeri yok: datayol.cfg boş; --database YER "

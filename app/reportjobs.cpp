@@ -1,12 +1,12 @@
 #include "app/reportjobs.h"
 
 #include "admin/tfrmsabit.h"
-#include "masterdata/tfrmurunfiyat.h"
 #include "app/commandline.h"
 #include "core/tdmodul.h"
+#include "masterdata/tfrmurunfiyat.h"
+#include "platform/db/dataset.h"
 #include "platform/report/reportcomponent.h"
 #include "platform/report/templateparser.h"
-#include "platform/db/dataset.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/savedialog.h"
@@ -177,14 +177,15 @@ ScreenJob movementJob(const Options &o) {
     if (o.to)
         s->cxDateEdit2->setDate(*o.to);
     const std::pair<ui::ButtonEdit *, std::optional<int>> codes[] = {
-        {s->cxButtonEdit1, o.agent}, {s->cxButtonEdit2, o.merchant}, {s->cxButtonEdit3, o.producer}};
+        {s->cxButtonEdit1, o.agent},
+        {s->cxButtonEdit2, o.merchant},
+        {s->cxButtonEdit3, o.producer}};
     for (const auto &[box, code] : codes)
         box->setText(code ? QString::number(*code) : QString());
     setProduct(s->cxLookupComboBox1, o.product);
-    static const QStringList orderTexts = {QStringLiteral("Fatura No"),
-                                           QStringLiteral("Fatura Tarihi"),
-                                           QStringLiteral("Komisyoncu"), QStringLiteral("Müstahsil"),
-                                           QStringLiteral("Tüccar")};
+    static const QStringList orderTexts = {
+        QStringLiteral("Fatura No"), QStringLiteral("Fatura Tarihi"), QStringLiteral("Komisyoncu"),
+        QStringLiteral("Müstahsil"), QStringLiteral("Tüccar")};
     const int order = findReportKind(o.report)->orders.indexOf(o.order);
     s->cxComboBox1->setValue(order >= 0 ? orderTexts.at(order) : QString());
 
@@ -266,11 +267,12 @@ void runReport(const Options &o) {
 
     const QString templateFile = QStringLiteral("taslak/%1.frf").arg(o.report);
     if (!o.pdf.isEmpty() && !QFileInfo(templateFile).isFile())
-        throw JobError(QStringLiteral("Rapor taslağı bulunamadı: %1")
-                           .arg(QDir::toNativeSeparators(QFileInfo(templateFile).absoluteFilePath())));
+        throw JobError(
+            QStringLiteral("Rapor taslağı bulunamadı: %1")
+                .arg(QDir::toNativeSeparators(QFileInfo(templateFile).absoluteFilePath())));
     if (!o.pdf.isEmpty() && !QFileInfo(QFileInfo(o.pdf).absolutePath()).isDir())
-        throw JobError(QStringLiteral("PDF dosyasının klasörü yok: %1")
-                           .arg(QFileInfo(o.pdf).absolutePath()));
+        throw JobError(
+            QStringLiteral("PDF dosyasının klasörü yok: %1").arg(QFileInfo(o.pdf).absolutePath()));
 
     ui::MessageScript messages;
     // The stamp text ("kase") comes from the constants screen, which reads kase.ini.

@@ -1,8 +1,8 @@
 // The command line jobs, run as a scheduler runs them: the real program in a
 // working folder of its own, without a display, over a small database.
 
-#include "tests/platform/xls/readback.h"
 #include "core/schema/createdatabase.h"
+#include "tests/platform/xls/readback.h"
 #include "tests/support/tempdatabase.h"
 
 #include <QCoreApplication>
@@ -12,8 +12,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace hal::test {
 namespace {
@@ -55,10 +55,14 @@ protected:
                 "values (8, 'KARTAL MARKET', 'BORNOVA', '222')",
                 "insert into mustahsil (id, unvani) values (5, 'ALİ TARLA')",
                 "insert into mustahsil (id, unvani) values (6, 'AYŞE BAHÇE')",
-                "insert into urunfiyat (id, urunkodu, tarih, fiyati) values (1, 1, '01.02.2009', 2.1)",
-                "insert into urunfiyat (id, urunkodu, tarih, fiyati) values (2, 2, '01.02.2009', 1.15)",
-                "insert into urunfiyat (id, urunkodu, tarih, fiyati) values (3, 1, '02.02.2009', 2.25)",
-                "insert into urunfiyat (id, urunkodu, tarih, fiyati) values (4, 1, '01.03.2009', 9.99)",
+                "insert into urunfiyat (id, urunkodu, tarih, fiyati) values (1, 1, '01.02.2009', "
+                "2.1)",
+                "insert into urunfiyat (id, urunkodu, tarih, fiyati) values (2, 2, '01.02.2009', "
+                "1.15)",
+                "insert into urunfiyat (id, urunkodu, tarih, fiyati) values (3, 1, '02.02.2009', "
+                "2.25)",
+                "insert into urunfiyat (id, urunkodu, tarih, fiyati) values (4, 1, '01.03.2009', "
+                "9.99)",
                 "insert into alttoplam (faturano, sira, faturatarihi, komkodu, alicikodu) "
                 "values ('F1', 1, '01.02.2009', 3, 7)",
                 "insert into alttoplam (faturano, sira, faturatarihi, komkodu, alicikodu) "
@@ -184,8 +188,8 @@ TEST_F(CommandLineTest, EachReportToPdfShowsThePeriodAndTheScreensTotals) {
 TEST_F(CommandLineTest, XlsIsTheScreensGridAsExcelAktarWritesIt) {
     const QString xls = path(QStringLiteral("rusum.xls"));
     // Price 2.5 for all: agent 3 2.5×30×12 = 900, agent 40 2.5×30×20 = 1500.
-    Result r = run(QStringList{"--report", "isgaliye", "--from", "01.03.2009", "--to",
-                               "31.03.2009", "--agents", "1-40", "--price", "2.5", "--xls", xls} +
+    Result r = run(QStringList{"--report", "isgaliye", "--from", "01.03.2009", "--to", "31.03.2009",
+                               "--agents", "1-40", "--price", "2.5", "--xls", xls} +
                    user1);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QJsonArray rows = readWorkbook(xls).array().at(0)[QStringLiteral("rows")].toArray();
@@ -256,18 +260,18 @@ TEST_F(CommandLineTest, EachFailureSaysWhyInOneLineAndLeavesNoFile) {
          "1", "--xls dosyasının uzantısı .xls olmalı", 2},
         {"wrong password", QStringList{"--report", "istatistik"} + pdf + user1, "2",
          "Hatalı Kullanıcı Adı/Şifresi", 1},
-        {"user name in another case", QStringList{"--report", "istatistik"} + pdf +
-                                          QStringList{"--user", "veli"},
-         "3", "Hatalı Kullanıcı Adı/Şifresi", 1},
+        {"user name in another case",
+         QStringList{"--report", "istatistik"} + pdf + QStringList{"--user", "veli"}, "3",
+         "Hatalı Kullanıcı Adı/Şifresi", 1},
         {"no password", QStringList{"--report", "istatistik"} + pdf + user1, QString(),
          "HALFATURA_SIFRE", 1},
         {"unreachable database",
          QStringList{"--report", "istatistik", "--database", path("yok/HAL.FDB")} + pdf + user1,
          "1", "Veritabanına bağlanılamadı", 1},
-        {"template that does not parse", QStringList{"--report", "toplam"} + feb + pdf + user1,
-         "1", "Rapor taslağı okunamadı: taslak/toplam.frf", 1},
-        {"template missing", QStringList{"--report", "gunlukistatistik2"} + feb + pdf + user1,
-         "1", "Rapor taslağı bulunamadı", 1},
+        {"template that does not parse", QStringList{"--report", "toplam"} + feb + pdf + user1, "1",
+         "Rapor taslağı okunamadı: taslak/toplam.frf", 1},
+        {"template missing", QStringList{"--report", "gunlukistatistik2"} + feb + pdf + user1, "1",
+         "Rapor taslağı bulunamadı", 1},
         {"the screen's own refusal", QStringList{"--report", "rusum"} + feb + pdf + user1, "1",
          "Komisyoncu Kodunu Girmediniz!", 1},
         {"a day count of 0", QStringList{"--report", "isgaliye", "--agents", "1-40"} + pdf + user1,
@@ -342,7 +346,6 @@ TEST_F(CommandLineTest, BackupRestoresIntoACopyAndComparesEveryTable) {
     Session s(check.filePath(QStringLiteral("R.FDB")));
     EXPECT_EQ(s.exec(QStringLiteral("select sum(tutar) from fatura")).toDouble(), 465.0);
 }
-
 
 // With "host:path" the server writes the backup and restores the check copy on its
 // own disk, beside the backup, and drops the copy again.
