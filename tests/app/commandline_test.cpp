@@ -93,6 +93,12 @@ protected:
     // platform chosen, the password given as HALFATURA_SIFRE (none for a null text).
     Result run(const QStringList &args, const QString &password = QStringLiteral("1")) const {
         QProcess p;
+        start(p, args, password);
+        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
+        return resultOf(p);
+    }
+    void start(QProcess &p, const QStringList &args,
+               const QString &password = QStringLiteral("1")) const {
         p.setWorkingDirectory(work.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
@@ -103,7 +109,8 @@ protected:
             env.insert(QStringLiteral("HALFATURA_SIFRE"), password);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(HALFATURA_EXE), args);
-        EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
+    }
+    static Result resultOf(QProcess &p) {
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
@@ -389,6 +396,27 @@ TEST_F(CommandLineTest, AServerBacksUpAndChecksOnItsOwnDisk) {
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("Yedek alınamadı"))) << r.err.toStdString();
     EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+
+    // A workstation storing rows all through the backup: the counts cannot be
+    // compared, and a backup that may miss those rows is not passed as checked.
+    {
+        Session writer(location);
+        QProcess p;
+        start(p, QStringList{"--backup", target, "--database", location} + user1);
+        ASSERT_TRUE(p.waitForStarted(10000));
+        for (int id = 100; p.state() != QProcess::NotRunning && id < 100000; ++id) {
+            writer.exec(QStringLiteral("insert into tuccar (id, unvani) values (:id, 'YENİ')"),
+                        {id});
+            writer.tr->commit();
+            p.waitForFinished(1);
+        }
+        ASSERT_EQ(p.state(), QProcess::NotRunning);
+        r = resultOf(p);
+    }
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("Yedek alınırken veritabanına yazıldı")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(target)) << r.err.toStdString(); // the file the server keeps
     db::Connection::dropDatabase(location, QStringLiteral("SYSDBA"), QStringLiteral("plumtrove"));
 }
 
