@@ -16,7 +16,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -48,16 +50,16 @@ TFrmUrunFiyat::TFrmUrunFiyat(QWidget *parent) : QDialog(parent) {
     dxBarButton9 = dxBarManager1->addCommand(QStringLiteral("Yeni Gün Oluştur"),
                                              QKeySequence(Qt::CTRL | Qt::Key_N), {},
                                              QStringLiteral("Yeni Gün Oluştur (Ctrl+N)"));
-    dxBarButton10 = dxBarManager1->addCommand(QStringLiteral("Değiştir"),
-                                              QKeySequence(Qt::CTRL | Qt::Key_D), {},
-                                              QStringLiteral("Değiştir (Ctrl+D)"));
+    dxBarButton10 =
+        dxBarManager1->addCommand(QStringLiteral("Değiştir"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                                  {}, QStringLiteral("Değiştir (Ctrl+D)"));
     dxBarManager1->addSeparator();
     dxBarButton6 = dxBarManager1->addCommand(QStringLiteral("Excele Aktar"),
                                              QKeySequence(Qt::CTRL | Qt::Key_E), {},
                                              QStringLiteral("Excele Aktar (Ctrl+E)"));
     dxBarManager1->addSeparator();
-    dxBarButton2 = dxBarManager1->addCommand(QStringLiteral("Yazdır"), QKeySequence(Qt::Key_F9),
-                                             {}, QStringLiteral("Yazdır (F9)"));
+    dxBarButton2 = dxBarManager1->addCommand(QStringLiteral("Yazdır"), QKeySequence(Qt::Key_F9), {},
+                                             QStringLiteral("Yazdır (F9)"));
     dxBarManager1->addSeparator();
     dxBarButton3 = dxBarManager1->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
     for (QAction *a : {dxBarButton10, dxBarButton6, dxBarButton2})
@@ -78,6 +80,7 @@ TFrmUrunFiyat::TFrmUrunFiyat(QWidget *parent) : QDialog(parent) {
     cxLookupComboBox1->setObjectName(QStringLiteral("cxLookupComboBox1"));
     cxLookupComboBox1->setList(dmodul->TblUrunler, QStringLiteral("KODU"),
                                {QStringLiteral("SMADI")});
+    cxLookupComboBox1->comboBox()->installEventFilter(this);
     cxLookupComboBox1->setMinimumWidth(180);
     cxButton1 = new QPushButton(QStringLiteral("&Sorgula"), query);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
@@ -171,6 +174,17 @@ void TFrmUrunFiyat::closeEvent(QCloseEvent *event) {
     closing_ = false;
 }
 
+bool TFrmUrunFiyat::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == cxLookupComboBox1->comboBox() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+            cxLookupComboBox1->clear();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TFrmUrunFiyat::reject() {
     if (closing_)
         QDialog::reject();
@@ -242,15 +256,22 @@ bool TFrmUrunFiyat::runQuery() {
     return true;
 }
 
-bool TFrmUrunFiyat::preparePrint() {
+bool TFrmUrunFiyat::loadPrint() {
     if (!queryWithPeriod(dmodul->Tblgunlukfiyat, QStringLiteral("select * from vw_gunlukfiyat")))
         return false;
     dmodul->frReport1->loadFromFile(kTemplate);
     return true;
 }
 
+bool TFrmUrunFiyat::preparePrint() {
+    if (!loadPrint())
+        return false;
+    dmodul->frReport1->prepare();
+    return true;
+}
+
 void TFrmUrunFiyat::printList() {
-    if (preparePrint())
+    if (loadPrint())
         dmodul->frReport1->showReport(this);
 }
 

@@ -28,8 +28,9 @@ namespace hal {
 // price entry for a new day or for the day of the current row. Per use.
 //
 // The query and the print are plain member functions, so that they can also run
-// without the window being shown: set the boxes, call runQuery() or
-// preparePrint() (which builds the print's own statement from the boxes).
+// without the window being shown: FormShow() (it opens the product list the
+// product box chooses from), set the boxes, then runQuery() or preparePrint()
+// (which builds the print's own statement from the boxes).
 class TFrmUrunFiyat : public QDialog {
     Q_OBJECT
 public:
@@ -76,11 +77,15 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
+    // Delete or Backspace in the product box takes the product filter away.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Replaces ds's statement by select plus the period condition of the boxes and
     // opens it; false (ds untouched) when the boxes make no period.
     bool queryWithPeriod(db::DataSet *ds, const QString &select);
+    // The print's rows and template, not yet prepared.
+    bool loadPrint();
 
     bool closing_ = false;
 };

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -71,10 +72,9 @@ TFrmRapor2::TFrmRapor2(QWidget *parent)
     : QDialog(parent),
       agentPick_(QStringLiteral("rapor2"),
                  [this](PickKind, qint64 code) { cxButtonEdit1->setText(QString::number(code)); }),
-      merchantPick_(QStringLiteral("rapor2tuccar"),
-                    [this](PickKind, qint64 code) {
-                        cxButtonEdit2->setText(QString::number(code));
-                    }),
+      merchantPick_(
+          QStringLiteral("rapor2tuccar"),
+          [this](PickKind, qint64 code) { cxButtonEdit2->setText(QString::number(code)); }),
       producerPick_(QStringLiteral("genelmustahsil"), [this](PickKind, qint64 code) {
           cxButtonEdit3->setText(QString::number(code));
       }) {
@@ -143,6 +143,7 @@ TFrmRapor2::TFrmRapor2(QWidget *parent)
     cxLookupComboBox1->setObjectName(QStringLiteral("cxLookupComboBox1"));
     cxLookupComboBox1->setList(dmodul->TblUrunler, QStringLiteral("KODU"),
                                {QStringLiteral("SMADI")});
+    cxLookupComboBox1->comboBox()->installEventFilter(this);
     cxLookupComboBox1->setMinimumWidth(150);
     cxComboBox1 = new ui::ComboEdit;
     cxComboBox1->setObjectName(QStringLiteral("cxComboBox1"));
@@ -158,11 +159,13 @@ TFrmRapor2::TFrmRapor2(QWidget *parent)
     cxButton1->setDefault(true);
     cxButton2->setAutoDefault(false);
 
-    const std::pair<const char *, QWidget *> boxes[] = {
-        {"Başlangıç Tarihi", cxDateEdit1}, {"Bitiş Tarihi", cxDateEdit2},
-        {"Komisyoncu Kodu", cxButtonEdit1}, {"Tüccar Kodu", cxButtonEdit2},
-        {"Müstahsil Kodu", cxButtonEdit3},  {"Ürünler", cxLookupComboBox1},
-        {"Sırala", cxComboBox1}};
+    const std::pair<const char *, QWidget *> boxes[] = {{"Başlangıç Tarihi", cxDateEdit1},
+                                                        {"Bitiş Tarihi", cxDateEdit2},
+                                                        {"Komisyoncu Kodu", cxButtonEdit1},
+                                                        {"Tüccar Kodu", cxButtonEdit2},
+                                                        {"Müstahsil Kodu", cxButtonEdit3},
+                                                        {"Ürünler", cxLookupComboBox1},
+                                                        {"Sırala", cxComboBox1}};
     int col = 0;
     QWidget *previous = nullptr;
     for (const auto &[caption, box] : boxes) {
@@ -279,6 +282,17 @@ void TFrmRapor2::closeEvent(QCloseEvent *event) {
     closing_ = false;
 }
 
+bool TFrmRapor2::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == cxLookupComboBox1->comboBox() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+            cxLookupComboBox1->clear();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TFrmRapor2::reject() {
     if (closing_)
         QDialog::reject();
@@ -357,7 +371,8 @@ bool TFrmRapor2::runQuery() {
     }
     const QString product = cxLookupComboBox1->text();
     if (!product.isEmpty()) {
-        lines << (where ? QStringLiteral(" and smadi=:urun") : QStringLiteral(" where smadi=:urun"));
+        lines << (where ? QStringLiteral(" and smadi=:urun")
+                        : QStringLiteral(" where smadi=:urun"));
         params.emplace_back(QStringLiteral("urun"), product);
     }
     const int order = kOrders.indexOf(cxComboBox1->text());

@@ -38,8 +38,9 @@ class ReportComponent;
 // "rapor2tuccar" and "genelmustahsil" while it exists.
 //
 // The query and the prints are plain member functions, so that they can also run
-// without the window being shown: set the boxes, call runQuery(), then
-// prepareTemplate() (or printTemplate() for the preview).
+// without the window being shown: FormShow() (it opens the product list the
+// product box chooses from), set the boxes, runQuery(), then prepareTemplate()
+// (or printTemplate() for the preview).
 class TFrmRapor2 : public QDialog {
     Q_OBJECT
 public:
@@ -57,15 +58,15 @@ public:
     QAction *dxBarButton4; // Tüccar Yazdır
     QAction *dxBarButton5; // KAPAT [ESC]
 
-    ui::DateEdit *cxDateEdit1;             // Başlangıç Tarihi ("tar2")
-    ui::DateEdit *cxDateEdit2;             // Bitiş Tarihi ("tar3")
-    ui::ButtonEdit *cxButtonEdit1;         // Komisyoncu Kodu
-    ui::ButtonEdit *cxButtonEdit2;         // Tüccar Kodu
-    ui::ButtonEdit *cxButtonEdit3;         // Müstahsil Kodu
+    ui::DateEdit *cxDateEdit1;              // Başlangıç Tarihi ("tar2")
+    ui::DateEdit *cxDateEdit2;              // Bitiş Tarihi ("tar3")
+    ui::ButtonEdit *cxButtonEdit1;          // Komisyoncu Kodu
+    ui::ButtonEdit *cxButtonEdit2;          // Tüccar Kodu
+    ui::ButtonEdit *cxButtonEdit3;          // Müstahsil Kodu
     ui::LookupComboEdit *cxLookupComboBox1; // Ürünler
-    ui::ComboEdit *cxComboBox1;            // Sırala
-    QPushButton *cxButton1;                // &Sorgula
-    QPushButton *cxButton2;                // &Temizle
+    ui::ComboEdit *cxComboBox1;             // Sırala
+    QPushButton *cxButton1;                 // &Sorgula
+    QPushButton *cxButton2;                 // &Temizle
     ui::DataGrid *cxGrid1DBTableView1;
 
     // The window's own result, report dataset and report component.
@@ -107,6 +108,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
+    // Delete or Backspace in the product box takes the product filter away.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     PickReceiver agentPick_;

@@ -26,7 +26,8 @@ protected:
         // The print reads the program's templates from the working folder.
         oldCwd = QDir::currentPath();
         QDir::setCurrent(work.path());
-        ASSERT_TRUE(QFile::link(QStringLiteral(HAL_SOURCE_DIR "/taslak"), QStringLiteral("taslak")));
+        ASSERT_TRUE(
+            QFile::link(QStringLiteral(HAL_SOURCE_DIR "/taslak"), QStringLiteral("taslak")));
         dm->frReport1->setDialogRunner([this](QDialog &) { ++previews; });
         const char *const names[] = {"ELMA", "DOMATES", "ARMUT", "KABAK", "D'ANJOU"};
         for (int i = 0; i < 5; ++i)
@@ -83,8 +84,8 @@ TEST_F(PricesTest, GettingProductsAddsOneEmptyPriceRowPerProductEachTime) {
     openEntry(feb(3));
     entry->cxButton1->click();
     EXPECT_EQ(pendingRows(feb(3)), 5);
-    EXPECT_EQ(pending(QStringLiteral("select count(*) from urunfiyat where fiyati is null")).toInt(),
-              5);
+    EXPECT_EQ(
+        pending(QStringLiteral("select count(*) from urunfiyat where fiyati is null")).toInt(), 5);
     EXPECT_EQ(dm->TblUrunFiyat->recordCount(), 5);
     entry->cxButton1->click();
     EXPECT_EQ(pendingRows(feb(3)), 10);
@@ -215,6 +216,11 @@ TEST_F(PricesTest, PrintReadsTheBoxesAsTheyAreAndPrintsEachDayOnce) {
     EXPECT_EQ(dm->TblUrunFiyat->recordCount(), 5);
     QDir().mkpath(QStringLiteral(HAL_BINARY_DIR "/shots"));
     EXPECT_TRUE(dm->frReport1->exportPdf(QStringLiteral(HAL_BINARY_DIR "/shots/gunlukfiyat.pdf")));
+    // Without the window's preview (the command line's way): the same pages.
+    ASSERT_TRUE(list->preparePrint());
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(dm->frReport1->preparedReport().texts().count(QStringLiteral("Tarih: 01.02.2009")),
+              1);
 
     // "Değiştir" opens the entry on the current row's day, with that day's rows.
     QDate entryDay;

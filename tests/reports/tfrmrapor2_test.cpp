@@ -122,10 +122,26 @@ TEST_F(Rapor2Test, FiltersMakeWhereThenAndLinesWithBoundValues) {
          "",
          {"Where (FaturaTarihi>=:tar1 and FaturaTarihi<=:tar2)", " and tuccarkodu=:tuc"},
          {"F1", "F1", "F3", "F3", "F3", "F3"}},
-        {"product only", {}, {}, "", "", "", "ELMA", "", {" where smadi=:urun"},
+        {"product only",
+         {},
+         {},
+         "",
+         "",
+         "",
+         "ELMA",
+         "",
+         {" where smadi=:urun"},
          {"F1", "F2", "F4"}},
-        {"a quote in the product's name", {}, {}, "", "", "", "D'ANJOU", "",
-         {" where smadi=:urun"}, {"F4"}},
+        {"a quote in the product's name",
+         {},
+         {},
+         "",
+         "",
+         "",
+         "D'ANJOU",
+         "",
+         {" where smadi=:urun"},
+         {"F4"}},
         {"end date alone is no period, producer and order",
          {},
          feb(1),
@@ -167,8 +183,9 @@ TEST_F(Rapor2Test, FiltersMakeWhereThenAndLinesWithBoundValues) {
         }
         if (QString::fromUtf8(c.order).isEmpty())
             got.sort();
-        if (!c.invoices.isEmpty())
+        if (!c.invoices.isEmpty()) {
             EXPECT_EQ(str(got), str(c.invoices));
+        }
     }
     screen->cxComboBox1->setValue(QStringLiteral("Fatura No"));
     screen->cxButtonEdit1->setText(QStringLiteral("3"));
@@ -197,11 +214,19 @@ TEST_F(Rapor2Test, TemizleKeepsProductAndOrderSoTheNextQueryStillFiltersByProduc
     EXPECT_EQ(str(screen->IBDataSet1->selectSql()),
               str(kSelect + QStringList{" where smadi=:urun", " order by faturatarihi"}));
     EXPECT_EQ(str(invoices()), str({"F1", "F2", "F4"}));
+
+    // Delete in the product box takes the product filter away.
+    screen->cxLookupComboBox1->comboBox()->setFocus();
+    QTest::keyClick(screen->cxLookupComboBox1->comboBox(), Qt::Key_Delete);
+    EXPECT_TRUE(screen->cxLookupComboBox1->text().isEmpty());
+    screen->cxButton1->click();
+    EXPECT_EQ(str(screen->IBDataSet1->selectSql()),
+              str(kSelect + QStringList{" order by faturatarihi"}));
 }
 
 TEST_F(Rapor2Test, RefusalsWarnAndKeepTheCommandsAsTheyWere) {
-    for (QAction *a : {screen->dxBarButton1, screen->dxBarButton2, screen->dxBarButton3,
-                       screen->dxBarButton4})
+    for (QAction *a :
+         {screen->dxBarButton1, screen->dxBarButton2, screen->dxBarButton3, screen->dxBarButton4})
         EXPECT_FALSE(a->isEnabled());
     screen->cxDateEdit1->setDate(feb(1));
     screen->cxButton1->click();
@@ -221,8 +246,8 @@ TEST_F(Rapor2Test, RefusalsWarnAndKeepTheCommandsAsTheyWere) {
     screen->cxButtonEdit2->clear();
     screen->cxButton1->click();
     EXPECT_TRUE(screen->IBDataSet1->active());
-    for (QAction *a : {screen->dxBarButton1, screen->dxBarButton2, screen->dxBarButton3,
-                       screen->dxBarButton4})
+    for (QAction *a :
+         {screen->dxBarButton1, screen->dxBarButton2, screen->dxBarButton3, screen->dxBarButton4})
         EXPECT_TRUE(a->isEnabled());
 }
 
@@ -297,6 +322,10 @@ TEST_F(Rapor2Test, EachPrintShowsEveryGroupOnceWithItsSubtotal) {
     EXPECT_EQ(count(QStringLiteral("KARDEŞLER Toplamı")), 1);
     EXPECT_EQ(count(QStringLiteral("YILDIZ Toplamı")), 1);
     EXPECT_EQ(previews, before + 3);
+    // Without the preview (the command line's way): the same groups.
+    screen->prepareTemplate(TFrmRapor2::kMadde3);
+    EXPECT_EQ(previews, before + 3);
+    EXPECT_EQ(count(QStringLiteral("ALİ Toplamı")), 1);
 }
 
 } // namespace

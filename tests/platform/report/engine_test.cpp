@@ -246,11 +246,11 @@ TEST_F(EngineTest, ScatteredRowsOfAGroupPrintUnderOneHeaderAndOneSubtotal) {
   <summary height="6"><text x="0" y="0" w="50" h="6">Gün sayısı: [COUNT(DISTINCT frDBDataSet1."TARIH")], tür: [COUNT(DISTINCT frDBDataSet1.TURU)]</text></summary>
 </report>)");
     report.prepare();
-    EXPECT_EQ(report.preparedReport().texts(),
-              (QStringList{"Tür Sebze", "Ürün Domates", "10", "30", "Ürün Biber", "20",
-                           "Sebze toplamı 60", "Tür Meyve", "Ürün Elma", "1", "2",
-                           "Meyve toplamı 3", "Tür ", "Ürün Armut", "5", " toplamı 5",
-                           "Gün sayısı: 4, tür: 2"}));
+    EXPECT_EQ(
+        report.preparedReport().texts(),
+        (QStringList{"Tür Sebze", "Ürün Domates", "10", "30", "Ürün Biber", "20",
+                     "Sebze toplamı 60", "Tür Meyve", "Ürün Elma", "1", "2", "Meyve toplamı 3",
+                     "Tür ", "Ürün Armut", "5", " toplamı 5", "Gün sayısı: 4, tür: 2"}));
 }
 
 TEST_F(EngineTest, DistinctIsOnlyForCount) {
