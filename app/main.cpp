@@ -1,5 +1,6 @@
 #include "admin/tfrmkullanicilar.h"
 #include "admin/tfrmsabit.h"
+#include "app/commandline.h"
 #include "app/tfrmanamenu.h"
 #include "core/schema/createdatabase.h"
 #include "core/tdmodul.h"
@@ -38,15 +39,37 @@ int createDatabaseCommand(const QStringList &args) {
     return 0;
 }
 
+// Scheduled jobs print only their own lines; Qt's and the platform's notes would
+// fill the mail a scheduler sends.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &text) {
+    if (type == QtFatalMsg)
+        QTextStream(stderr) << text << "\n";
+}
+
+// --report, --backup and --help: no window, no display needed.
+int commandLineJob(int argc, char *argv[]) {
+    qInstallMessageHandler(quietMessages);
+    // Reports are laid out by the widget toolkit; nothing is shown, so no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::installTurkish(app);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return cli::run(app.arguments(), out, err);
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--create-database") {
-            QCoreApplication app(argc, argv);
-            return createDatabaseCommand(app.arguments());
-        }
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.contains(QStringLiteral("--create-database"))) {
+        QCoreApplication app(argc, argv);
+        return createDatabaseCommand(app.arguments());
     }
+    if (cli::jobOf(args) != cli::Job::Window)
+        return commandLineJob(argc, argv);
 
     // Before anything starts a thread (Qt, the Firebird client): every thread inherits the
     // mask, and the two signals are read in the event loop below.

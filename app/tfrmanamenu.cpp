@@ -438,16 +438,8 @@ void TFrmAnamenu::cxButton1Click() {
     dm->Database->setDatabaseName(cxTextEdit3->text());
     dm->Database->connect();
 
-    // 3: names and passwords compare exactly, case included.
-    dm->QryUser->close();
-    dm->QryUser->setSelectSql({QStringLiteral("Select * From Kullanici"),
-                               QStringLiteral("Where KulAdi=:kul And KulSifresi=:sif")});
-    dm->QryUser->setParam(0, cxTextEdit1->text());
-    dm->QryUser->setParam(1, cxTextEdit2->text());
-    dm->QryUser->open();
-
-    // 4
-    if (dm->QryUser->isEmpty()) {
+    // 3-4: names and passwords compare exactly, case included.
+    if (!dm->findUser(cxTextEdit1->text(), cxTextEdit2->text())) {
         ui::Messages::warning(QStringLiteral("Hatalı Kullanıcı Adı/Şifresi"));
         cxTextEdit1->lineEdit()->setFocus();
         return;

@@ -154,6 +154,16 @@ void Tdmodul::frReport1GetValue(const QString &name, QVariant &value) {
         value = QString();
 }
 
+bool Tdmodul::findUser(const QString &name, const QString &password) {
+    QryUser->close();
+    QryUser->setSelectSql({QStringLiteral("Select * From Kullanici"),
+                           QStringLiteral("Where KulAdi=:kul And KulSifresi=:sif")});
+    QryUser->setParam(0, name);
+    QryUser->setParam(1, password);
+    QryUser->open();
+    return !QryUser->isEmpty();
+}
+
 Tdmodul::~Tdmodul() {
     if (dmodul == this)
         dmodul = nullptr;

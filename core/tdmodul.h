@@ -100,6 +100,11 @@ public:
     void frReport1GetValue(const QString &name, QVariant &value);
     static const QStringList reportVariableNames;
 
+    // The login's user check on the connected database: QryUser is put on the
+    // KULLANICI row of this name and password (compared exactly, case included);
+    // false when there is none. The login screen and the command line share it.
+    bool findUser(const QString &name, const QString &password);
+
     // --- invoice dataset rules (invoice/invoicedatasets.cpp) ---
     void TblAltToplamAfterOpen(db::DataSet &ds);
     void TblAltToplamBeforePost(db::DataSet &ds);

@@ -11,21 +11,37 @@ namespace hal::db {
 
 using namespace Firebird;
 
-void BackupService::backup(const QString &databaseLocation, const QString &targetFile,
-                           const QString &user, const QString &password, const Log &log) {
+namespace {
+
+// The service manager that serves a location, and the database and file paths
+// as that manager knows them: "host:path" goes to that host's manager with the
+// host's own paths; a local path to the embedded engine's, made absolute.
+struct ServiceTarget {
     QString manager = QStringLiteral("service_mgr");
-    QString database = Connection::clientLocation(databaseLocation);
-    QString target = targetFile.trimmed();
+    QString database;
+    QString file;
+};
+
+ServiceTarget serviceTarget(const QString &databaseLocation, const QString &file) {
+    ServiceTarget t;
+    t.database = Connection::clientLocation(databaseLocation);
+    t.file = file.trimmed();
     if (Connection::isRemote(databaseLocation)) {
-        // "host:path": the host's own service manager, the path as that host knows it.
         const int colon = databaseLocation.indexOf(QLatin1Char(':'), 2);
-        manager = databaseLocation.left(colon) + QStringLiteral(":service_mgr");
-        database = databaseLocation.mid(colon + 1);
+        t.manager = databaseLocation.left(colon) + QStringLiteral(":service_mgr");
+        t.database = databaseLocation.mid(colon + 1);
     } else {
-        target = QFileInfo(QString(target).replace(QLatin1Char('\\'), QLatin1Char('/')))
+        t.file = QFileInfo(QString(t.file).replace(QLatin1Char('\\'), QLatin1Char('/')))
                      .absoluteFilePath();
     }
+    return t;
+}
 
+// Attaches to the manager, starts the action the block holds, hands every output
+// line to log until the service reports its end, and detaches in every case. A
+// failure of the running service comes back through the query's status.
+void runService(const QString &manager, const QString &user, const QString &password,
+                fb::ParamBlock &start, const BackupService::Log &log) {
     fb::ParamBlock attach(IXpbBuilder::SPB_ATTACH);
     attach.str(isc_spb_user_name, user);
     attach.str(isc_spb_password, password);
@@ -41,11 +57,6 @@ void BackupService::backup(const QString &databaseLocation, const QString &targe
             svc->release();
     };
     try {
-        fb::ParamBlock start(IXpbBuilder::SPB_START);
-        start.tag(isc_action_svc_backup);
-        start.str(isc_spb_dbname, database);
-        start.str(isc_spb_bkp_file, target);
-        start.tag(isc_spb_verbose);
         fb::call([&](auto s) { svc->start(s, start.length(), start.buffer()); });
 
         const unsigned char items[] = {isc_info_svc_line};
@@ -82,6 +93,32 @@ void BackupService::backup(const QString &databaseLocation, const QString &targe
         throw;
     }
     detach();
+}
+
+} // namespace
+
+void BackupService::backup(const QString &databaseLocation, const QString &targetFile,
+                           const QString &user, const QString &password, const Log &log) {
+    const ServiceTarget t = serviceTarget(databaseLocation, targetFile);
+    fb::ParamBlock start(IXpbBuilder::SPB_START);
+    start.tag(isc_action_svc_backup);
+    start.str(isc_spb_dbname, t.database);
+    start.str(isc_spb_bkp_file, t.file);
+    start.tag(isc_spb_verbose);
+    runService(t.manager, user, password, start, log);
+}
+
+void BackupService::restore(const QString &backupFile, const QString &databaseLocation,
+                            const QString &user, const QString &password, const Log &log) {
+    const ServiceTarget t = serviceTarget(databaseLocation, backupFile);
+    fb::ParamBlock start(IXpbBuilder::SPB_START);
+    start.tag(isc_action_svc_restore);
+    start.str(isc_spb_bkp_file, t.file);
+    start.str(isc_spb_dbname, t.database);
+    // Create only: an existing database is never replaced.
+    start.num(isc_spb_options, isc_spb_res_create);
+    start.tag(isc_spb_verbose);
+    runService(t.manager, user, password, start, log);
 }
 
 } // namespace hal::db

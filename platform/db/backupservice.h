@@ -16,6 +16,11 @@ public:
 
     static void backup(const QString &databaseLocation, const QString &targetFile,
                        const QString &user, const QString &password, const Log &log);
+    // Restores a backup file into a new database at databaseLocation; an existing
+    // database there is refused, never replaced. With "host:path" the file is read
+    // and the database made on that host, both paths as that host knows them.
+    static void restore(const QString &backupFile, const QString &databaseLocation,
+                        const QString &user, const QString &password, const Log &log);
 };
 
 } // namespace hal::db
