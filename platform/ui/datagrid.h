@@ -88,6 +88,7 @@ public:
     void appendRecord();
     QModelIndex firstFocusableIndex(int row) const;
     void reset() override;
+    using QTableView::edit;
 
 signals:
     void footerUpdated();
@@ -113,6 +114,7 @@ protected:
 private:
     void applyColumns();
     void keepFocusFromEditor();
+    void openEditorSoon();
     void syncFromDataSet(int row);
     void scheduleFooter();
     void computeFooter();
