@@ -220,13 +220,16 @@ int main(int argc, char *argv[]) {
     }
     const std::vector<double> cpu = typist.cpu();
     const std::vector<double> phases[2] = {typist.phase(0), typist.phase(1)};
-    std::vector<std::vector<double>> atLine(3);
+    std::vector<std::vector<double>> atLine(3), cpuAtLine(3);
     try {
         for (int i = 0; i < 5; ++i) {
+            const size_t from = typist.cpu().size();
             const auto t = typist.invoice(QStringLiteral("L%1").arg(i + 1), 200, false);
-            atLine[0].push_back(t[0]);
-            atLine[1].push_back(t[19]);
-            atLine[2].push_back(t[199]);
+            const int at[] = {0, 19, 199};
+            for (int k = 0; k < 3; ++k) {
+                atLine[k].push_back(t[at[k]]);
+                cpuAtLine[k].push_back(typist.cpu()[from + at[k]]);
+            }
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "typing failed: %s\n", e.what());
@@ -262,6 +265,9 @@ int main(int argc, char *argv[]) {
     std::printf("the same at line 1 / 20 / 200 of an invoice (median of 5 invoices): "
                 "%.2f / %.2f / %.2f ms\n",
                 bench::median(atLine[0]), bench::median(atLine[1]), bench::median(atLine[2]));
+    std::printf("  processor time of this thread there: %.2f / %.2f / %.2f ms\n",
+                bench::median(cpuAtLine[0]), bench::median(cpuAtLine[1]),
+                bench::median(cpuAtLine[2]));
     screen.dxBarButton3Click();
     dm.Database->disconnect();
     QFile::remove(copy);
