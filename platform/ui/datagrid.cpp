@@ -271,6 +271,16 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override {
         if (event->type() == QEvent::FocusOut && grid_->keepingFocus_)
             return false;
+        bool taken = false;
+        // A failed key (a store refused on Enter) is taken: it goes no further.
+        if (!guarded([&] { taken = editorKey(object, event); }))
+            return true;
+        return taken || QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    // The editor's own keys; true when one was taken.
+    bool editorKey(QObject *object, QEvent *event) {
         auto *editor = qobject_cast<QWidget *>(object);
         if (editor && event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
@@ -299,10 +309,9 @@ protected:
                 return true;
             }
         }
-        return QStyledItemDelegate::eventFilter(object, event);
+        return false;
     }
 
-private:
     DataGrid *grid_;
 };
 
@@ -626,6 +635,10 @@ void DataGrid::reset() {
 }
 
 void DataGrid::keyPressEvent(QKeyEvent *event) {
+    guarded([&] { handleKey(event); });
+}
+
+void DataGrid::handleKey(QKeyEvent *event) {
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && state() != EditingState) {
         moveToNextCell();

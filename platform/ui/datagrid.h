@@ -112,6 +112,7 @@ protected:
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
 
 private:
+    void handleKey(QKeyEvent *event);
     void applyColumns();
     void keepFocusFromEditor();
     void openEditorSoon();
