@@ -2,7 +2,7 @@
 // benchmark database (1,000,000 lines): 100 invoices of 20 lines whose lines repeat
 // producer, product and price, then invoices of 200 lines. Prints the keys a repeated
 // line costs, the time from a line's last key to its amount and the new totals on
-// screen (median, 99th percentile), and that time at the 1st, 20th and 200th line of
+// screen (median, 99th percentile, and this thread's processor time), and that time at the 1st, 20th and 200th line of
 // an invoice.
 #include "bench/common/benchdb.h"
 #include "core/tdmodul.h"
@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <numeric>
 #include <stdexcept>
 
@@ -58,6 +59,13 @@ void typeText(const QString &text) {
 
 void enter() {
     sendKey(Qt::Key_Return);
+}
+
+// This thread's processor time: the machine's other load does not count in it.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -106,11 +114,16 @@ public:
             // The last key: the line is stored, the next one opens.
             QElapsedTimer t;
             t.start();
+            const double cpu0 = cpuMs();
             enter();
+            const double keyDone = static_cast<double>(t.nsecsElapsed()) / 1e6;
+            // The queued events include painting what changed.
             QCoreApplication::processEvents();
-            screen_.cxGrid1->viewport()->repaint();
-            screen_.cxPageControl2->repaint();
-            times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            const double wall = static_cast<double>(t.nsecsElapsed()) / 1e6;
+            times.push_back(wall);
+            cpu_.push_back(cpuMs() - cpu0);
+            phases_[0].push_back(keyDone);
+            phases_[1].push_back(wall - keyDone);
             if (l > 0)
                 repeatedKeys_.push_back(keysTyped - before);
             check(l, quantity.toInt());
@@ -120,6 +133,8 @@ public:
     }
 
     const std::vector<int> &repeatedKeys() const { return repeatedKeys_; }
+    const std::vector<double> &cpu() const { return cpu_; }
+    const std::vector<double> &phase(int i) const { return phases_[i]; }
 
 private:
     static void enters(int n) {
@@ -141,6 +156,8 @@ private:
     TFrmFaturaGiris &screen_;
     Tdmodul &dm_;
     std::vector<int> repeatedKeys_;
+    std::vector<double> cpu_;
+    std::vector<double> phases_[2];
 };
 
 } // namespace
@@ -201,13 +218,18 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "typing failed: %s\n", e.what());
         return 1;
     }
-    std::vector<std::vector<double>> atLine(3);
+    const std::vector<double> cpu = typist.cpu();
+    const std::vector<double> phases[2] = {typist.phase(0), typist.phase(1)};
+    std::vector<std::vector<double>> atLine(3), cpuAtLine(3);
     try {
         for (int i = 0; i < 5; ++i) {
+            const size_t from = typist.cpu().size();
             const auto t = typist.invoice(QStringLiteral("L%1").arg(i + 1), 200, false);
-            atLine[0].push_back(t[0]);
-            atLine[1].push_back(t[19]);
-            atLine[2].push_back(t[199]);
+            const int at[] = {0, 19, 199};
+            for (int k = 0; k < 3; ++k) {
+                atLine[k].push_back(t[at[k]]);
+                cpuAtLine[k].push_back(typist.cpu()[from + at[k]]);
+            }
         }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "typing failed: %s\n", e.what());
@@ -235,9 +257,17 @@ int main(int argc, char *argv[]) {
                 "percentile %.2f ms, max %.2f ms (%zu lines)\n",
                 bench::median(all), percentile(all, 0.99),
                 *std::max_element(all.begin(), all.end()), all.size());
+    std::printf("  of which processor time of this thread: median %.2f ms, 99th percentile %.2f ms\n",
+                bench::median(cpu), percentile(cpu, 0.99));
+    std::printf("  parts (median): the key handled (store, re-read, next line) %.2f ms, the queued "
+                "events with the painting %.2f ms\n",
+                bench::median(phases[0]), bench::median(phases[1]));
     std::printf("the same at line 1 / 20 / 200 of an invoice (median of 5 invoices): "
                 "%.2f / %.2f / %.2f ms\n",
                 bench::median(atLine[0]), bench::median(atLine[1]), bench::median(atLine[2]));
+    std::printf("  processor time of this thread there: %.2f / %.2f / %.2f ms\n",
+                bench::median(cpuAtLine[0]), bench::median(cpuAtLine[1]),
+                bench::median(cpuAtLine[2]));
     screen.dxBarButton3Click();
     dm.Database->disconnect();
     QFile::remove(copy);

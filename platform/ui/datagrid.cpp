@@ -79,7 +79,10 @@ class LookupCellEditor : public QComboBox {
 public:
     LookupCellEditor(const GridColumn &col, QWidget *parent)
         : QComboBox(parent), list_(col.lookupDataSet), keyField_(col.lookupKeyField),
-          shownField_(col.lookupShownField), beforePopup_(col.lookupBeforePopup) {}
+          shownField_(col.lookupShownField), beforePopup_(col.lookupBeforePopup),
+          listHeader_(col.lookupListHeader),
+          listColumns_(col.lookupListFields.isEmpty() ? 1
+                                                      : static_cast<int>(col.lookupListFields.size())) {}
 
     // The list row holding key; -1 when none does.
     int rowOfKey(const QVariant &key) const {
@@ -106,8 +109,16 @@ public:
                 return;
             setCurrentIndex(rowOfKey(key));
         }
+        if (!viewMade_)
+            makeView();
+        popupOpen_ = true;
         QComboBox::showPopup();
     }
+    void hidePopup() override {
+        popupOpen_ = false;
+        QComboBox::hidePopup();
+    }
+    bool popupOpen() const { return popupOpen_; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override {
@@ -131,6 +142,22 @@ protected:
     }
 
 private:
+    // The list's window is made when it first drops down: a cell editor is made for
+    // every cell the cursor enters, and most are never opened.
+    void makeView() {
+        viewMade_ = true;
+        auto *view = new QTableView(this);
+        view->verticalHeader()->hide();
+        view->horizontalHeader()->setVisible(listHeader_);
+        view->horizontalHeader()->setStretchLastSection(true);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setShowGrid(false);
+        view->setMinimumWidth(qMax(250, 160 * listColumns_));
+        const int row = currentIndex();
+        setView(view);
+        setCurrentIndex(row);
+    }
+
     int firstMatch(const QString &typed) const {
         if (typed.isEmpty() || !list_ || !list_->active())
             return -1;
@@ -148,6 +175,10 @@ private:
     QString keyField_;
     QString shownField_;
     std::function<void()> beforePopup_;
+    bool listHeader_;
+    int listColumns_;
+    bool viewMade_ = false;
+    bool popupOpen_ = false;
     QString typed_;
     QElapsedTimer typedAt_;
 };
@@ -176,15 +207,7 @@ public:
             }
             list->setColumns(std::move(cols));
             list->setDataSet(col.lookupDataSet);
-            auto *view = new QTableView(combo);
-            view->verticalHeader()->hide();
-            view->horizontalHeader()->setVisible(col.lookupListHeader);
-            view->horizontalHeader()->setStretchLastSection(true);
-            view->setSelectionBehavior(QAbstractItemView::SelectRows);
-            view->setShowGrid(false);
-            view->setMinimumWidth(qMax(250, 160 * static_cast<int>(fields.size())));
             combo->setModel(list);
-            combo->setView(view);
             return combo;
         }
         auto *edit = new QLineEdit(parent);
@@ -274,7 +297,9 @@ private:
             // The arrows move between rows also from a closed drop-down list; Alt+Down
             // opens it, and an open list keeps them.
             auto *combo = qobject_cast<QComboBox *>(editor);
-            const bool listOpen = combo && combo->view() && combo->view()->isVisible();
+            auto *lookup = dynamic_cast<LookupCellEditor *>(editor);
+            const bool listOpen = lookup ? lookup->popupOpen()
+                                         : combo && combo->view() && combo->view()->isVisible();
             const bool arrow = (key == Qt::Key_Up || key == Qt::Key_Down) &&
                                !(ke->modifiers() & Qt::AltModifier) && !listOpen;
             if (key == Qt::Key_Return || key == Qt::Key_Enter || arrow) {
@@ -575,6 +600,10 @@ bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event
 
 void DataGrid::focusInEvent(QFocusEvent *event) {
     QTableView::focusInEvent(event);
+    openEditorSoon();
+}
+
+void DataGrid::openEditorSoon() {
     if (!alwaysShowEditor_)
         return;
     // Opened once the focus has settled, after whoever watches the grid being entered.
@@ -608,6 +637,8 @@ void DataGrid::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int en
 void DataGrid::reset() {
     keepFocusFromEditor();
     QTableView::reset();
+    // The rows read again: the cursor's cell gets its editor back.
+    openEditorSoon();
 }
 
 void DataGrid::keyPressEvent(QKeyEvent *event) {

@@ -97,6 +97,7 @@ public:
     void appendRecord();
     QModelIndex firstFocusableIndex(int row) const;
     void reset() override;
+    using QTableView::edit;
 
 signals:
     void footerUpdated();
@@ -123,6 +124,7 @@ private:
     void handleKey(QKeyEvent *event);
     void applyColumns();
     void keepFocusFromEditor();
+    void openEditorSoon();
     void syncFromDataSet(int row);
     void scheduleFooter();
     void computeFooter();

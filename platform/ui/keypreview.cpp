@@ -21,11 +21,13 @@ KeyPreview::~KeyPreview() {
 }
 
 bool KeyPreview::keepsKeys(QWidget *w, int key) const {
-    for (QWidget *p = w; p && p != window_; p = p->parentWidget()) {
-        // A grid and its cell editors; a combo's list is another window, but its
-        // line edit belongs to the combo.
+    // A grid and its cell editors (asked first: a drop-down cell editor makes its list
+    // only when it opens).
+    for (QWidget *p = w; p && p != window_; p = p->parentWidget())
         if (qobject_cast<QAbstractItemView *>(p))
             return true;
+    for (QWidget *p = w; p && p != window_; p = p->parentWidget()) {
+        // A combo's list is another window, but its line edit belongs to the combo.
         if (memoKeepsKeys_ && (qobject_cast<QPlainTextEdit *>(p) || qobject_cast<QTextEdit *>(p)))
             return true;
         if (auto *combo = qobject_cast<QComboBox *>(p))

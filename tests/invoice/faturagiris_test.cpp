@@ -435,10 +435,24 @@ TEST_F(InvoiceEntry, LineDeleteAsksWithNoAsDefaultAndRereadsTheTotals) {
     EXPECT_DOUBLE_EQ(pending(QStringLiteral("select toplam from alttoplam")).toDouble(), 20.0);
 }
 
-TEST_F(InvoiceEntry, ProducerPickedWithF4StoresTheLineAtOnce) {
+TEST_F(InvoiceEntry, ProducerListIsReadAgainWhenItDropsDownAndF4PicksStoringTheLineAtOnce) {
     openNew();
     typeHeader(QStringLiteral("F-1"), QStringLiteral("01022009"), QStringLiteral("5"),
                QStringLiteral("1"));
+    // A producer another workstation added meanwhile shows when the list drops down.
+    {
+        Session other(tdb.location());
+        other.exec(QStringLiteral("insert into mustahsil (id, unvani, calistigikomisyonlar) "
+                                  "values (6, 'YENİ ÜRETİCİ', '5')"));
+        other.tr->commit();
+    }
+    auto *cell = qobject_cast<QComboBox *>(focus());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(dm->TblMustahsil->locate(QStringLiteral("ID"), 6));
+    cell->showPopup();
+    EXPECT_TRUE(dm->TblMustahsil->locate(QStringLiteral("ID"), 6));
+    cell->hidePopup();
+    QCoreApplication::processEvents();
     ui::setModalExec([&](QDialog &d) {
         auto &list = dynamic_cast<TFrmMustahsilListesi &>(d);
         EXPECT_EQ(pickRegistry().PickTarget, QStringLiteral("faturagir"));
