@@ -97,7 +97,6 @@ public:
     void appendRecord();
     QModelIndex firstFocusableIndex(int row) const;
     void reset() override;
-    using QTableView::edit;
 
 signals:
     void footerUpdated();
