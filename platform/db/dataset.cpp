@@ -381,7 +381,7 @@ QVariant DataSet::fieldValue(int index) const {
         return buffer_[index];
     if (current_ < 0 || current_ >= static_cast<int>(records_.size()))
         return QVariant();
-    return records_[current_][index];
+    return records_.value(size_t(current_), index);
 }
 
 void DataSet::setFieldValue(int index, const QVariant &value) {
@@ -402,7 +402,7 @@ QVariant DataSet::valueAt(int row, int column) const {
         return QVariant();
     if (row == current_ && inEditing())
         return buffer_[column];
-    return records_[row][column];
+    return records_.value(size_t(row), column);
 }
 
 // ---- fetching and moving ----
@@ -415,7 +415,7 @@ bool DataSet::fetchOne() {
         cursor_->close();
         return false;
     }
-    records_.push_back(cursor_->takeRow());
+    records_.push_back(cursor_->row());
     return true;
 }
 
@@ -535,7 +535,7 @@ bool DataSet::locate(const QString &fieldName, const QVariant &value, bool caseI
     for (int row = 0;; ++row) {
         if (row >= fetchedCount() && !fetchOne())
             return false;
-        const QVariant &v = records_[row][f];
+        const QVariant v = records_.value(size_t(row), f);
         bool same;
         if (v.isNull() || target.isNull())
             same = v.isNull() && target.isNull();
@@ -564,7 +564,7 @@ void DataSet::beginNewRecord(int position) {
         BeforeInsert(*this);
     buffer_.assign(columns_.size(), QVariant());
     oldValues_.assign(columns_.size(), QVariant());
-    records_.insert(records_.begin() + position, Row(columns_.size()));
+    records_.insert(size_t(position), Row(columns_.size()));
     current_ = position;
     state_ = DataSetState::Insert;
     bof_ = eof_ = false;
@@ -627,8 +627,8 @@ void DataSet::edit() {
     }
     if (BeforeEdit)
         BeforeEdit(*this);
-    buffer_ = records_[current_];
-    oldValues_ = records_[current_];
+    buffer_ = records_.row(size_t(current_));
+    oldValues_ = buffer_;
     modified_ = false;
     state_ = DataSetState::Edit;
     if (!quiet())
@@ -703,7 +703,7 @@ void DataSet::post() {
     // known, so then the record keeps what was stored.
     Row stored = buffer_;
     readRecord(refreshSql_, buffer_, stored);
-    records_[current_] = std::move(stored);
+    records_.set(size_t(current_), stored);
     buffer_.clear();
     oldValues_.clear();
     modified_ = false;
@@ -727,7 +727,7 @@ void DataSet::cancel() {
     state_ = DataSetState::Browse;
     if (inserting) {
         const int row = current_;
-        records_.erase(records_.begin() + row);
+        records_.erase(size_t(row));
         if (current_ >= fetchedCount())
             current_ = fetchedCount() - 1;
         if (!quiet())
@@ -764,7 +764,7 @@ void DataSet::remove() {
         throw UsageError(QStringLiteral("%1 salt okunur: silinemez").arg(objectName()));
     if (BeforeDelete)
         BeforeDelete(*this);
-    const Row values = state_ == DataSetState::Edit ? oldValues_ : records_[current_];
+    const Row values = state_ == DataSetState::Edit ? oldValues_ : records_.row(size_t(current_));
     StoreStatement &store = preparedFor(deleteSql_);
     bindFromRecord(store, values, values);
     store.statement->execute();
@@ -777,7 +777,7 @@ void DataSet::remove() {
             emit stateChanged(state_);
     }
     const int row = current_;
-    records_.erase(records_.begin() + row);
+    records_.erase(size_t(row));
     if (current_ >= fetchedCount() && !fetchOne())
         current_ = fetchedCount() - 1;
     eof_ = records_.empty();
@@ -798,9 +798,9 @@ void DataSet::refresh(bool rerunDetails) {
     if (current_ < 0)
         return;
     if (!refreshSql_.isEmpty()) {
-        Row row = records_[current_];
+        Row row = records_.row(size_t(current_));
         readRecord(refreshSql_, row, row);
-        records_[current_] = std::move(row);
+        records_.set(size_t(current_), row);
     }
     if (!quiet())
         emit rowChanged(current_);

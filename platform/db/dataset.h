@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/db/rowstore.h"
 #include "platform/db/statement.h"
 
 #include <QDate>
@@ -229,7 +230,7 @@ private:
     std::map<QString, StoreStatement> storeStatements_;
     quint64 columnsSerial_ = 0; // counts changes of columns_
     std::vector<Column> columns_;
-    std::vector<Row> records_;
+    RowStore records_;
     bool allFetched_ = true;
     int current_ = -1;
     bool eof_ = true;
