@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <cstdio>
 
 using namespace hal;
@@ -23,6 +24,9 @@ QString invoiceNo(char side) {
         .arg(++serial);
 }
 
+// Milliseconds the first and the last hundred lines of the last long invoice took.
+double firstHundredMs = 0, lastHundredMs = 0;
+
 // One invoice through the data module, as typed and saved on the entry screen.
 void storeOurs(Tdmodul &m, int lines) {
     auto *h = m.TblAltToplam;
@@ -37,7 +41,14 @@ void storeOurs(Tdmodul &m, int lines) {
     h->field(QStringLiteral("KOMKODU")).setValue(7);
     h->field(QStringLiteral("ALICIKODU")).setValue(3);
     h->post();
+    QElapsedTimer t;
+    t.start();
     for (int i = 0; i < lines; ++i) {
+        if (lines >= 200 && i == 100) {
+            firstHundredMs = t.nsecsElapsed() / 1e6;
+        }
+        if (lines >= 200 && i == lines - 100)
+            t.restart();
         l->append();
         l->field(QStringLiteral("MUSTAHSILKODU")).setValue(i % 1000 + 1);
         l->field(QStringLiteral("PARCANO")).setValue(i % 300 + 1);
@@ -45,6 +56,8 @@ void storeOurs(Tdmodul &m, int lines) {
         l->field(QStringLiteral("SAFI")).setValue(10 + i % 50);
         l->post();
     }
+    if (lines >= 200)
+        lastHundredMs = t.nsecsElapsed() / 1e6;
     h->edit();
     h->field(QStringLiteral("KAYDEDENKULLANICI")).setValue(1);
     h->post();
@@ -102,16 +115,19 @@ int main(int argc, char *argv[]) {
         int lines, invoices, runs;
     } sizes[] = {{10, 10, 5}, {100, 2, 3}, {1000, 1, 3}};
     double first = 0, firstPeer = 0;
+    std::vector<double> lastToFirst;
     for (const Size &z : sizes) {
         const double perRun = z.lines * z.invoices;
         const auto a = bench::alternate(
             z.runs,
             [&] {
-                return bench::timeMs([&] {
-                           for (int i = 0; i < z.invoices; ++i)
-                               storeOurs(m, z.lines);
-                       }) /
-                       perRun;
+                const double ms = bench::timeMs([&] {
+                    for (int i = 0; i < z.invoices; ++i)
+                        storeOurs(m, z.lines);
+                });
+                if (z.lines >= 200)
+                    lastToFirst.push_back(lastHundredMs / firstHundredMs);
+                return ms / perRun;
             },
             [&] {
                 return bench::timeMs([&] {
@@ -129,9 +145,15 @@ int main(int argc, char *argv[]) {
                    bench::minMedian(a.ours, "ms", 3), bench::minMedian(a.peer, "ms", 3),
                    QStringLiteral("%1").arg(a.ratioMedian(), 0, 'f', 2), QStringLiteral("≤ 2"),
                    z.lines == 10 ? QStringLiteral("—")
-                                 : QStringLiteral("×%1 per line vs 10-line (peer ×%2)")
-                                       .arg(a.oursMedian() / first, 0, 'f', 2)
-                                       .arg(a.peerMedian() / firstPeer, 0, 'f', 2));
+                   : z.lines < 200
+                       ? QStringLiteral("×%1 per line vs 10-line (peer ×%2)")
+                             .arg(a.oursMedian() / first, 0, 'f', 2)
+                             .arg(a.peerMedian() / firstPeer, 0, 'f', 2)
+                       : QStringLiteral("×%1 per line vs 10-line (peer ×%2); last 100 lines "
+                                        "×%3 the first 100")
+                             .arg(a.oursMedian() / first, 0, 'f', 2)
+                             .arg(a.peerMedian() / firstPeer, 0, 'f', 2)
+                             .arg(bench::median(lastToFirst), 0, 'f', 2));
     }
     header->free(&peer.status());
     line->free(&peer.status());

@@ -86,33 +86,48 @@ int main(int argc, char *argv[]) {
                QStringLiteral("isql-fb peak %1 MiB").arg(isqlPeak / 1024.0, 0, 'f', 0),
                QStringLiteral("—"), QStringLiteral("≤ 0.5 KB/row"), QStringLiteral("—"));
 
-    // The whole view: open and move to the last row.
-    std::vector<double> oursWall, peerWall;
-    Read whole;
-    const auto a = bench::alternate(
-        3,
-        [&] {
-            whole = readOurs(QString());
-            oursWall.push_back(whole.cost.wall);
-            return whole.cost.cpu;
-        },
-        [&] {
-            const bench::Cost c = readIsql(QString());
-            peerWall.push_back(c.wall);
-            return c.cpu;
-        },
-        false);
-    const double wholeKbPerRow = double(whole.kb) / std::max(whole.rows, 1);
-    bench::row(QStringLiteral("vw_genel, %1 rows: open and move to the last row (cpu, wall)")
-                   .arg(whole.rows),
-               bench::minMedian(a.ours, "ms", 0) +
-                   QStringLiteral("; wall %1 ms; %2 KB/row")
-                       .arg(bench::median(oursWall), 0, 'f', 0)
-                       .arg(wholeKbPerRow, 0, 'f', 2),
-               QStringLiteral("isql-fb ") + bench::minMedian(a.peer, "ms", 0) +
-                   QStringLiteral("; wall %1 ms").arg(bench::median(peerWall), 0, 'f', 0),
-               QStringLiteral("%1").arg(a.ratioMedian(), 0, 'f', 2), QStringLiteral("≤ 1.2"),
-               QStringLiteral("memory per row ×%1 vs a month")
-                   .arg(monthKbPerRow > 0 ? wholeKbPerRow / monthKbPerRow : 0, 0, 'f', 2));
+    // The whole view: open and move to the last row, on each database.
+    double firstMsPerRow = 0;
+    int firstRows = 0;
+    for (int lines : {10000, 100000, 1000000}) {
+        dbPath = bench::benchDatabase(lines);
+        std::vector<double> oursWall, peerWall;
+        Read whole;
+        const auto a = bench::alternate(
+            lines < 1000000 ? 5 : 3,
+            [&] {
+                whole = readOurs(QString());
+                oursWall.push_back(whole.cost.wall);
+                return whole.cost.cpu;
+            },
+            [&] {
+                const bench::Cost c = readIsql(QString());
+                peerWall.push_back(c.wall);
+                return c.cpu;
+            },
+            lines < 1000000);
+        const double kbPerRow = double(whole.kb) / std::max(whole.rows, 1);
+        const double msPerRow = a.oursMedian() / std::max(whole.rows, 1);
+        if (firstRows == 0) {
+            firstRows = whole.rows;
+            firstMsPerRow = msPerRow;
+        }
+        bench::row(QStringLiteral("vw_genel, %1 rows: open and move to the last row (cpu, wall)")
+                       .arg(whole.rows),
+                   bench::minMedian(a.ours, "ms", 0) +
+                       QStringLiteral("; wall %1 ms; %2 KB/row")
+                           .arg(bench::median(oursWall), 0, 'f', 0)
+                           .arg(kbPerRow, 0, 'f', 2),
+                   QStringLiteral("isql-fb ") + bench::minMedian(a.peer, "ms", 0) +
+                       QStringLiteral("; wall %1 ms").arg(bench::median(peerWall), 0, 'f', 0),
+                   QStringLiteral("%1").arg(a.ratioMedian(), 0, 'f', 2), QStringLiteral("≤ 1.2"),
+                   whole.rows == firstRows
+                       ? QStringLiteral("—")
+                       : QStringLiteral("time per row ×%1 vs %2 rows; memory per row ×%3 vs a "
+                                        "month")
+                             .arg(msPerRow / firstMsPerRow, 0, 'f', 2)
+                             .arg(firstRows)
+                             .arg(monthKbPerRow > 0 ? kbPerRow / monthKbPerRow : 0, 0, 'f', 2));
+    }
     return 0;
 }
