@@ -52,6 +52,12 @@ void DataSetReportData::finishReading() const {
     ds_->enableControls();
 }
 
+QVariant DataSetReportData::value(int column) const {
+    if (!ds_->active() || ds_->recNo() == 0)
+        return {};
+    return ds_->valueAt(ds_->currentRow(), column);
+}
+
 QVariant DataSetReportData::value(const QString &field) const {
     const int i = ds_->fieldIndex(field);
     if (i < 0 || !ds_->active() || ds_->recNo() == 0)
