@@ -283,14 +283,15 @@ void DataSet::open() {
         cursor_.reset();
         throw;
     }
-    if (columns_.size() != cursor_->columns().size() ||
-        !std::equal(columns_.begin(), columns_.end(), cursor_->columns().begin(),
-                    [](const Column &a, const Column &b) {
-                        return a.name == b.name && a.type == b.type && a.offset == b.offset;
-                    })) {
-        columns_ = cursor_->columns();
+    // The store statements' bindings go by the fields' names: worked out again only
+    // when the names changed.
+    const bool sameNames =
+        columns_.size() == cursor_->columns().size() &&
+        std::equal(columns_.begin(), columns_.end(), cursor_->columns().begin(),
+                   [](const Column &a, const Column &b) { return a.name == b.name; });
+    columns_ = cursor_->columns();
+    if (!sameNames)
         ++columnsSerial_;
-    }
     records_.clear();
     allFetched_ = false;
     current_ = -1;

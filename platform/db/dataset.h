@@ -228,7 +228,7 @@ private:
         quint64 columnsSerial = ~quint64(0);
     };
     std::map<QString, StoreStatement> storeStatements_;
-    quint64 columnsSerial_ = 0; // counts changes of columns_
+    quint64 columnsSerial_ = 0; // counts changes of the fields' names
     std::vector<Column> columns_;
     RowStore records_;
     bool allFetched_ = true;
