@@ -24,8 +24,10 @@ QString invoiceNo(char side) {
         .arg(++serial);
 }
 
-// Milliseconds the first and the last hundred lines of the last long invoice took.
+// Milliseconds the first and the last hundred lines of the last long invoice took,
+// on each side.
 double firstHundredMs = 0, lastHundredMs = 0;
+double peerFirstHundredMs = 0, peerLastHundredMs = 0;
 
 // One invoice through the data module, as typed and saved on the entry screen.
 void storeOurs(Tdmodul &m, int lines) {
@@ -79,7 +81,13 @@ void storePeer(bench::RawSession &s, Firebird::IStatement *header, Firebird::ISt
     hp.setInt(4, 3);
     header->execute(&s.status(), s.transaction(), hp.meta(), hp.buffer(), nullptr, nullptr);
     bench::RawParams lp(line, s.status());
+    QElapsedTimer t;
+    t.start();
     for (int i = 0; i < lines; ++i) {
+        if (lines >= 200 && i == 100)
+            peerFirstHundredMs = t.nsecsElapsed() / 1e6;
+        if (lines >= 200 && i == lines - 100)
+            t.restart();
         lp.setText(0, no);
         lp.setInt(1, sira);
         lp.setInt(2, ++peerSira);
@@ -91,6 +99,8 @@ void storePeer(bench::RawSession &s, Firebird::IStatement *header, Firebird::ISt
         lp.setInt(8, i % 1000 + 1);
         line->execute(&s.status(), s.transaction(), lp.meta(), lp.buffer(), nullptr, nullptr);
     }
+    if (lines >= 200)
+        peerLastHundredMs = t.nsecsElapsed() / 1e6;
     s.commitRetaining();
 }
 
@@ -115,7 +125,7 @@ int main(int argc, char *argv[]) {
         int lines, invoices, runs;
     } sizes[] = {{10, 10, 5}, {100, 2, 3}, {1000, 1, 3}};
     double first = 0, firstPeer = 0;
-    std::vector<double> lastToFirst;
+    std::vector<double> lastToFirst, peerLastToFirst;
     for (const Size &z : sizes) {
         const double perRun = z.lines * z.invoices;
         const auto a = bench::alternate(
@@ -130,11 +140,13 @@ int main(int argc, char *argv[]) {
                 return ms / perRun;
             },
             [&] {
-                return bench::timeMs([&] {
-                           for (int i = 0; i < z.invoices; ++i)
-                               storePeer(peer, header, line, z.lines);
-                       }) /
-                       perRun;
+                const double ms = bench::timeMs([&] {
+                    for (int i = 0; i < z.invoices; ++i)
+                        storePeer(peer, header, line, z.lines);
+                });
+                if (z.lines >= 200)
+                    peerLastToFirst.push_back(peerLastHundredMs / peerFirstHundredMs);
+                return ms / perRun;
             },
             first == 0);
         if (first == 0) {
@@ -150,10 +162,11 @@ int main(int argc, char *argv[]) {
                              .arg(a.oursMedian() / first, 0, 'f', 2)
                              .arg(a.peerMedian() / firstPeer, 0, 'f', 2)
                        : QStringLiteral("×%1 per line vs 10-line (peer ×%2); last 100 lines "
-                                        "×%3 the first 100")
+                                        "×%3 the first 100 (peer ×%4)")
                              .arg(a.oursMedian() / first, 0, 'f', 2)
                              .arg(a.peerMedian() / firstPeer, 0, 'f', 2)
-                             .arg(bench::median(lastToFirst), 0, 'f', 2));
+                             .arg(bench::median(lastToFirst), 0, 'f', 2)
+                             .arg(bench::median(peerLastToFirst), 0, 'f', 2));
     }
     header->free(&peer.status());
     line->free(&peer.status());
