@@ -4,6 +4,7 @@
 #include "platform/db/backupservice.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/settingsstore.h"
 #include "platform/ui/style.h"
 #include "platform/ui/toolbar.h"
@@ -42,8 +43,8 @@ TFrmYedekleme::TFrmYedekleme(ui::TextEdit *dataPathBox, QWidget *parent)
                                              ui::drawnIcon(ui::IconKind::Save));
     dxBarButton2 = dxBarManager1->addCloseCommand(QStringLiteral("Vazgeç"), QKeySequence());
     dxBarButton2->setIcon(ui::drawnIcon(ui::IconKind::Close));
-    connect(dxBarButton3, &QAction::triggered, this, &TFrmYedekleme::dxBarButton3Click);
-    connect(dxBarButton2, &QAction::triggered, this, &TFrmYedekleme::dxBarButton2Click);
+    ui::onCommand(dxBarButton3, &QAction::triggered, this, &TFrmYedekleme::dxBarButton3Click);
+    ui::onCommand(dxBarButton2, &QAction::triggered, this, &TFrmYedekleme::dxBarButton2Click);
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -95,11 +96,7 @@ void TFrmYedekleme::showEvent(QShowEvent *event) {
     if (shown_ || event->spontaneous())
         return;
     shown_ = true;
-    try {
-        FormShow();
-    } catch (const std::exception &) {
-        ui::reportCurrentException();
-    }
+    ui::guarded([this] { FormShow(); });
 }
 
 void TFrmYedekleme::FormShow() {

@@ -5,6 +5,7 @@
 #include "admin/tfrmserver.h"
 #include "admin/tfrmyedekleme.h"
 #include "core/tdmodul.h"
+#include "core/textfile.h"
 #include "masterdata/tfrmkomisyoncu.h"
 #include "masterdata/tfrmkomisyonculistesi.h"
 #include "masterdata/tfrmmustahsil.h"
@@ -13,9 +14,9 @@
 #include "masterdata/tfrmtuccarliste.h"
 #include "masterdata/tfrmurun.h"
 #include "platform/db/statement.h"
-#include "platform/db/win1254.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/style.h"
@@ -27,9 +28,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -103,19 +101,6 @@ protected:
                    QStringLiteral("Sebze ve Meyve Toptancı Hali Müdürlüğü"));
     }
 };
-
-QString readFirstLine(const QString &name) {
-    QFile f(name);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file \"%1\". %2")
-                .arg(QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()), f.errorString())
-                .toStdString());
-    QByteArray line = f.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return db::fromWin1254(line);
-}
 
 } // namespace
 
@@ -219,13 +204,14 @@ QWidget *TFrmAnamenu::buildLoginPanel() {
     setTabOrder(cxButton1, cxButton2);
     setTabOrder(cxButton2, cxButton3);
 
-    connect(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
-    connect(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
-    connect(cxButton3, &QPushButton::clicked, this, [this] { cxButton3Click(); });
+    ui::onCommand(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
+    ui::onCommand(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
+    ui::onCommand(cxButton3, &QPushButton::clicked, this, [this] { cxButton3Click(); });
     // Enter in the name box goes to the password; Enter there logs in.
-    connect(cxTextEdit1->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { cxTextEdit2->lineEdit()->setFocus(); });
-    connect(cxTextEdit2->lineEdit(), &QLineEdit::returnPressed, cxButton1, &QPushButton::click);
+    ui::onCommand(cxTextEdit1->lineEdit(), &QLineEdit::returnPressed, this,
+                  [this] { cxTextEdit2->lineEdit()->setFocus(); });
+    ui::onCommand(cxTextEdit2->lineEdit(), &QLineEdit::returnPressed, cxButton1,
+                  &QPushButton::click);
     return Panel1;
 }
 
@@ -317,47 +303,47 @@ void TFrmAnamenu::buildMenu() {
     closeButton->setFlat(true);
     closeButton->setIcon(dxBarProgramiKapat->icon());
     closeButton->setToolTip(dxBarProgramiKapat->toolTip());
-    connect(closeButton, &QPushButton::clicked, dxBarProgramiKapat, &QAction::trigger);
+    ui::onCommand(closeButton, &QPushButton::clicked, dxBarProgramiKapat, &QAction::trigger);
     bar->setCornerWidget(closeButton, Qt::TopRightCorner);
 
     // F6 and F7 open invoice screens that stamp the logged-in user: only then.
-    connect(dxBarFaturaListesi, &QAction::triggered, this, [this] {
+    ui::onCommand(dxBarFaturaListesi, &QAction::triggered, this, [this] {
         if (loggedIn_)
             notReady();
     });
-    connect(dxBarFaturaGirisi, &QAction::triggered, this, [this] {
+    ui::onCommand(dxBarFaturaGirisi, &QAction::triggered, this, [this] {
         if (loggedIn_)
             notReady();
     });
-    connect(dxBarGunlukFiyat, &QAction::triggered, this, [this] { notReady(); });
+    ui::onCommand(dxBarGunlukFiyat, &QAction::triggered, this, [this] { notReady(); });
     // A list opened from the menu picks for nobody: a left-over PickTarget must not
     // send a chosen row into a screen that is closed or an invoice not being edited.
-    connect(dxBarMustahsilListesi, &QAction::triggered, this, [this] {
+    ui::onCommand(dxBarMustahsilListesi, &QAction::triggered, this, [this] {
         PickTarget.clear();
         ui::runPerUse<TFrmMustahsilListesi>(FrmMustahsilListesi);
     });
-    connect(dxBarKomisyoncuListesi, &QAction::triggered, this, [this] {
+    ui::onCommand(dxBarKomisyoncuListesi, &QAction::triggered, this, [this] {
         PickTarget.clear();
         ui::runPerUse<TFrmKomisyoncuListesi>(FrmKomisyoncuListesi);
     });
-    connect(dxBarTuccarListesi, &QAction::triggered, this, [this] {
+    ui::onCommand(dxBarTuccarListesi, &QAction::triggered, this, [this] {
         PickTarget.clear();
         ui::runPerUse<TFrmTuccarListe>(FrmTuccarListe);
     });
-    connect(dxBarKomisyoncuTanimlari, &QAction::triggered, this,
-            [] { ui::runPerUse<Tfrmkomisyoncu>(frmkomisyoncu); });
-    connect(dxBarMustahsilTanimi, &QAction::triggered, this,
-            [] { ui::runPerUse<TFrmMustahsil>(FrmMustahsil); });
-    connect(dxBarTuccarGirisi, &QAction::triggered, this,
-            [] { ui::runPerUse<TFrmTuccarGir>(FrmTuccarGir); });
-    connect(dxBarUrunTanimlari, &QAction::triggered, this, [this] {
+    ui::onCommand(dxBarKomisyoncuTanimlari, &QAction::triggered, this,
+                  [] { ui::runPerUse<Tfrmkomisyoncu>(frmkomisyoncu); });
+    ui::onCommand(dxBarMustahsilTanimi, &QAction::triggered, this,
+                  [] { ui::runPerUse<TFrmMustahsil>(FrmMustahsil); });
+    ui::onCommand(dxBarTuccarGirisi, &QAction::triggered, this,
+                  [] { ui::runPerUse<TFrmTuccarGir>(FrmTuccarGir); });
+    ui::onCommand(dxBarUrunTanimlari, &QAction::triggered, this, [this] {
         if (frmurun)
             ui::showLongLived(frmurun, this);
     });
-    connect(dxBarSabitler, &QAction::triggered, this,
-            [this] { ui::showLongLived(frmsabit, this); });
-    connect(dxBarKullaniciTanimlari, &QAction::triggered, this,
-            [this] { ui::showLongLived(frmkullanicilar, this); });
+    ui::onCommand(dxBarSabitler, &QAction::triggered, this,
+                  [this] { ui::showLongLived(frmsabit, this); });
+    ui::onCommand(dxBarKullaniciTanimlari, &QAction::triggered, this,
+                  [this] { ui::showLongLived(frmkullanicilar, this); });
     // The long-lived report screens, while they exist.
     using Screen = QWidget *(*)();
     const std::pair<QAction *, Screen> reports[] = {
@@ -366,13 +352,13 @@ void TFrmAnamenu::buildMenu() {
         {dxBarIsgaliyeListesi, []() -> QWidget * { return FrmIsgaliye; }},
         {dxBarKullaniciGiris, []() -> QWidget * { return FrmRprKullanici; }}};
     for (const auto &[action, screen] : reports) {
-        connect(action, &QAction::triggered, this, [this, screen] {
+        ui::onCommand(action, &QAction::triggered, this, [this, screen] {
             if (QWidget *w = screen())
                 ui::showLongLived(w, this);
         });
     }
     for (QAction *a : {dxBarMadde2})
-        connect(a, &QAction::triggered, this, [this] { notReady(); });
+        ui::onCommand(a, &QAction::triggered, this, [this] { notReady(); });
     const std::pair<QAction *, const char *> designs[] = {
         {dxBarIstatistikTasarim, "taslak\\istatistik.frf"},
         {dxBarRusumTasarim, "taslak\\rusum.frf"},
@@ -382,10 +368,10 @@ void TFrmAnamenu::buildMenu() {
         {dxBarMadde2Tasarim, "taslak\\madde2.frf"}};
     for (const auto &[action, file] : designs) {
         const QString name = QString::fromLatin1(file);
-        connect(action, &QAction::triggered, this, [this, name] { designTemplate(name); });
+        ui::onCommand(action, &QAction::triggered, this, [this, name] { designTemplate(name); });
     }
-    connect(dxBarYeniKullanici, &QAction::triggered, this, [this] { YeniKullaniciClick(); });
-    connect(dxBarProgramiKapat, &QAction::triggered, this, &QWidget::close);
+    ui::onCommand(dxBarYeniKullanici, &QAction::triggered, this, [this] { YeniKullaniciClick(); });
+    ui::onCommand(dxBarProgramiKapat, &QAction::triggered, this, &QWidget::close);
 }
 
 void TFrmAnamenu::buildStatusBar() {
@@ -407,7 +393,7 @@ void TFrmAnamenu::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        FormShow();
+        ui::guarded([this] { FormShow(); });
     }
 }
 
@@ -416,7 +402,8 @@ void TFrmAnamenu::FormShow() {
     StatusPanel0->clear();
     // A missing or unreadable datayol.cfg is reported; the window opens with an empty
     // data path, which "Data Yolu ..." can set.
-    cxTextEdit3->setText(readFirstLine(QStringLiteral("datayol.cfg")));
+    cxTextEdit3->setText(
+        TextFile::readFirstLine(QStringLiteral("datayol.cfg"), TextFile::Messages::English));
 }
 
 void TFrmAnamenu::showLoginPanel() {
@@ -427,6 +414,10 @@ void TFrmAnamenu::showLoginPanel() {
 }
 
 void TFrmAnamenu::cxButton1Click() {
+    // Only the panel logs in: an Enter or a click that reaches the hidden panel after a
+    // login would otherwise disconnect the session under the menu.
+    if (!Panel1->isVisible())
+        return;
     Tdmodul *dm = dmodul;
     // 1-2: the previous user's pending work is committed; the location may have changed.
     dm->Database->disconnect();
@@ -449,16 +440,8 @@ void TFrmAnamenu::cxButton1Click() {
     }
 
     // 5.1: the location of the last good login.
-    {
-        QFile f(QStringLiteral("server.ini"));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error(
-                QStringLiteral("Cannot create file \"%1\". %2")
-                    .arg(QDir::toNativeSeparators(QFileInfo(f.fileName()).absoluteFilePath()),
-                         f.errorString())
-                    .toStdString());
-        f.write(db::toWin1254(cxTextEdit3->text()) + "\r\n");
-    }
+    TextFile::writeLines(QStringLiteral("server.ini"), {cxTextEdit3->text()},
+                         TextFile::Messages::English);
 
     // The database copies the entering user into every line stored from now on.
     {
@@ -522,13 +505,9 @@ void TFrmAnamenu::notReady() {
 void TFrmAnamenu::closeEvent(QCloseEvent *event) {
     // Every close offers the backup first; its screen disconnects, which commits
     // pending work. The close is never refused, also when the screen fails.
-    try {
-        ui::runPerUse<TFrmYedekleme>(FrmYedekleme, {}, cxTextEdit3);
-    } catch (const std::exception &) {
-        ui::reportCurrentException();
-    }
+    ui::guarded([this] { ui::runPerUse<TFrmYedekleme>(FrmYedekleme, {}, cxTextEdit3); });
     if (dmodul)
-        dmodul->Database->disconnect();
+        ui::guarded([] { dmodul->Database->disconnect(); });
     event->accept();
 }
 

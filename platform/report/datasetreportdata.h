@@ -23,6 +23,7 @@ public:
     bool eof() const override;
     QVariant value(const QString &field) const override;
     QVariant value(int column) const override;
+    void endReading() override;
 
 private:
     void finishReading() const;

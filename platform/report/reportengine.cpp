@@ -36,6 +36,16 @@ std::unique_ptr<Table> readTable(ReportData &data) {
     for (int i = 0; i < names.size(); ++i)
         table->columns.insert(names[i].toUpper(), i);
     std::vector<QVariant> row(size_t(names.size()));
+    // A read that fails half-way still gives the dataset back to its views.
+    struct EndReading {
+        ReportData &data;
+        ~EndReading() {
+            try {
+                data.endReading();
+            } catch (...) {
+            }
+        }
+    } endReading{data};
     for (data.first(); !data.eof(); data.next()) {
         for (int i = 0; i < names.size(); ++i)
             row[size_t(i)] = data.value(i);

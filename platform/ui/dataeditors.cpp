@@ -4,6 +4,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/displayformat.h"
 #include "platform/ui/fieldtypes.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/style.h"
 #include "platform/ui/textconversion.h"
 
@@ -192,19 +193,20 @@ bool DataEditor::eventFilter(QObject *watched, QEvent *event) {
             // What was typed stays pending, and no error box can call up another one.
             if (passingFocus(event))
                 return QWidget::eventFilter(watched, event);
-            try {
-                commit();
-            } catch (...) {
+            leaveFailed_ = !guarded([this] { commit(); });
+            if (leaveFailed_) {
                 // The box keeps the focus and the typed text, as with a refused exit.
                 QTimer::singleShot(0, inner_, [w = inner_] { w->setFocus(); });
-                throw;
+                return QWidget::eventFilter(watched, event);
             }
             emit editingFinished();
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
                 !qobject_cast<QPlainTextEdit *>(inner_)) {
-                commit();
+                // A text that does not convert takes the Enter: the box keeps it.
+                if (!guarded([this] { commit(); }))
+                    return true;
                 emit editingFinished();
             }
         }
@@ -216,7 +218,7 @@ bool DataEditor::eventFilter(QObject *watched, QEvent *event) {
 
 TextEdit::TextEdit(QWidget *parent) : DataEditor(parent), edit_(new QLineEdit(this)) {
     setInner(edit_);
-    connect(edit_, &QLineEdit::textEdited, this, [this](const QString &t) {
+    onCommand(edit_, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (upper_) {
             const QString up = DisplayFormat::locale().toUpper(t);
             if (up != t) {
@@ -298,8 +300,8 @@ DateEdit::DateEdit(QWidget *parent)
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setToolTip(QStringLiteral("Takvim"));
     layout()->addWidget(button_);
-    connect(button_, &QToolButton::clicked, this, &DateEdit::showCalendar);
-    connect(edit_, &QLineEdit::textEdited, this, [this] {
+    onCommand(button_, &QToolButton::clicked, this, &DateEdit::showCalendar);
+    onCommand(edit_, &QLineEdit::textEdited, this, [this] {
         // Only a whole date or an empty box counts; part of a date waits.
         const QString t = edit_->text();
         if (noDigits(t) || QDate::fromString(t, DisplayFormat::dateFormat()).isValid())
@@ -359,7 +361,7 @@ void DateEdit::showCalendar() {
     auto *action = new QWidgetAction(menu);
     action->setDefaultWidget(cal);
     menu->addAction(action);
-    connect(cal, &QCalendarWidget::activated, this, [this, menu](const QDate &picked) {
+    onCommand(cal, &QCalendarWidget::activated, this, [this, menu](const QDate &picked) {
         menu->close();
         edit_->setText(DisplayFormat::date(picked));
         lastGood_ = picked;
@@ -376,7 +378,7 @@ NumberEdit::NumberEdit(QWidget *parent) : DataEditor(parent), edit_(new QLineEdi
     edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit_->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[-+]?[0-9]*([.,][0-9]*)?$")), edit_));
-    connect(edit_, &QLineEdit::textEdited, this, [this] { userEdited(); });
+    onCommand(edit_, &QLineEdit::textEdited, this, [this] { userEdited(); });
 }
 
 void NumberEdit::setDisplayFormat(const QString &format) {
@@ -420,7 +422,9 @@ bool NumberEdit::eventFilter(QObject *watched, QEvent *event) {
             editing_ = true;
             showText(true);
         } else if (event->type() == QEvent::FocusOut && !passingFocus(event)) {
-            const bool result = DataEditor::eventFilter(watched, event); // may raise
+            const bool result = DataEditor::eventFilter(watched, event);
+            if (leaveFailed())
+                return result; // the typed text stays as it is, in the box with the focus
             editing_ = false;
             const QString t = edit_->text();
             if (t.trimmed().isEmpty()) {
@@ -463,9 +467,9 @@ SpinEdit::SpinEdit(QWidget *parent)
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
     layout()->addWidget(buttons);
-    connect(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
-    connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
-    connect(edit_, &QLineEdit::textEdited, this, [this] { userEdited(); });
+    onCommand(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
+    onCommand(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
+    onCommand(edit_, &QLineEdit::textEdited, this, [this] { userEdited(); });
 }
 
 QString SpinEdit::text() const {
@@ -512,8 +516,8 @@ ComboEdit::ComboEdit(QWidget *parent) : DataEditor(parent), combo_(new QComboBox
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);
     setInner(combo_);
-    connect(combo_, &QComboBox::activated, this, [this] { userEdited(); });
-    connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this] { userEdited(); });
+    onCommand(combo_, &QComboBox::activated, this, [this] { userEdited(); });
+    onCommand(combo_->lineEdit(), &QLineEdit::textEdited, this, [this] { userEdited(); });
 }
 
 QString ComboEdit::text() const {
@@ -539,7 +543,7 @@ void ComboEdit::setTypingAllowed(bool on) {
     combo_->setEditable(on);
     if (on) {
         combo_->setInsertPolicy(QComboBox::NoInsert);
-        connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this] { userEdited(); });
+        onCommand(combo_->lineEdit(), &QLineEdit::textEdited, this, [this] { userEdited(); });
     }
     showValue(keep);
 }
@@ -577,7 +581,7 @@ LookupComboEdit::LookupComboEdit(QWidget *parent)
     view->horizontalHeader()->setStretchLastSection(true);
     combo_->setModel(model_);
     combo_->setView(view);
-    connect(combo_, &QComboBox::activated, this, [this] { userEdited(); });
+    onCommand(combo_, &QComboBox::activated, this, [this] { userEdited(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         if (isBound())
             refresh();
@@ -653,7 +657,7 @@ MemoEdit::MemoEdit(QWidget *parent) : DataEditor(parent), edit_(new QPlainTextEd
     setInner(edit_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     edit_->setTabChangesFocus(true);
-    connect(edit_, &QPlainTextEdit::textChanged, this, [this] { userEdited(); });
+    onCommand(edit_, &QPlainTextEdit::textChanged, this, [this] { userEdited(); });
 }
 
 QString MemoEdit::text() const {

@@ -2,6 +2,7 @@
 // field, the boxes follow the record, and bad input is refused as the screens expect.
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/textconversion.h"
 #include "platform/ui/toolbar.h"
@@ -217,8 +218,8 @@ TEST_F(EditorTest, CommandsFirstWriteWhatIsTypedOrStopAtTheConversionError) {
     for (QWidget *w : std::initializer_list<QWidget *>{bar, grid, codeText})
         w->show(); // added after the window was shown
     QStringList seen;
-    QObject::connect(bar->addCommand(QStringLiteral("KAYDET [F2]")), &QAction::triggered,
-                     [&] { seen << ds->field(QStringLiteral("SMADI")).asString(); });
+    onCommand(bar->addCommand(QStringLiteral("KAYDET [F2]")), &QAction::triggered, &window,
+              [&] { seen << ds->field(QStringLiteral("SMADI")).asString(); });
     MessageScript script;
 
     // A cell still being typed into goes into the record before the handler runs.

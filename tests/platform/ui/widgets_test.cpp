@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +75,9 @@ protected:
 
 TEST(Application, EscapingExceptionEndsTheHandlerAndShowsTheErrorBox) {
     ASSERT_NE(dynamic_cast<Application *>(QCoreApplication::instance()), nullptr);
+    // The last resort itself: this handler throws through Qt on purpose.
+    const auto hook = Application::setEscapeHook(nullptr);
+    const auto restore = qScopeGuard([hook] { Application::setEscapeHook(hook); });
     MessageScript script;
     FailingButton w;
     w.setFocusPolicy(Qt::StrongFocus);
