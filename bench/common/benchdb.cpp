@@ -5,6 +5,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -125,7 +126,10 @@ QString benchDatabase(int lines) {
     const QString dir =
         qEnvironmentVariable("HAL_BENCH_DIR", QStringLiteral("/tmp/halfatura-bench"));
     QDir().mkpath(dir);
-    const QString path = dir + QStringLiteral("/lines-%1.fdb").arg(lines);
+    // Named after the schema too: a changed schema makes its own databases.
+    const QString schema = QString::fromLatin1(
+        QCryptographicHash::hash(schemaScript().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    const QString path = dir + QStringLiteral("/lines-%1-%2.fdb").arg(lines).arg(schema);
     if (QFileInfo::exists(path))
         return path;
     const QString building = dir + QStringLiteral("/building-%1.fdb").arg(lines);

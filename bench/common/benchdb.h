@@ -10,8 +10,8 @@ namespace hal::bench {
 
 // A benchmark database of `lines` invoice lines (10 per invoice, spread over 2009),
 // 200 agents, 300 products, 1,000 producers and 500 merchants, with forced writes on
-// as the program creates databases. Made once and kept (the 1,000,000-line one takes
-// minutes), in HAL_BENCH_DIR or /tmp/halfatura-bench.
+// as the program creates databases. Made once per schema and kept (the 1,000,000-line
+// one takes minutes), in HAL_BENCH_DIR or /tmp/halfatura-bench.
 QString benchDatabase(int lines = 1000000);
 
 // Login parameters the data module uses, for connections of the benchmarks' own.
