@@ -1,8 +1,10 @@
 # make run   — install what is missing, build, prepare run/ and start the program
 # make test  — install what is missing, build, run every test
 # make build — install what is missing and build
+# make bench — build the benchmarks and print their table (databases made once)
 BUILD_DIR ?= build
 JOBS ?= 2
+BENCHES = bench_linestore bench_statistics bench_vwgenel bench_report bench_exportgrid bench_export
 
 .PHONY: deps configure build run test bench clean
 
@@ -22,8 +24,9 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: build
-	@echo "bench programs are in $(BUILD_DIR)/bench/"
+bench: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(BENCHES)
+	@bash scripts/bench.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -68,26 +68,11 @@ void Tdmodul::reReadHeaderKeepingLine() {
     // header's own store re-reads it and its lines; re-reading here would store it twice.
     if (TblAltToplam->inEditing() || !TblAltToplam->active())
         return;
-    const int line = TblHareket->recNo();
-    TblHareket->disableControls();
-    TblAltToplam->disableControls();
-    try {
-        TblAltToplam->refresh();
-    } catch (...) {
-        TblAltToplam->enableControls();
-        TblHareket->enableControls();
-        throw;
-    }
-    // Enabling the header re-runs the lines, which then show their stored amounts.
-    TblAltToplam->enableControls();
-    try {
-        if (TblHareket->active() && line > 0)
-            TblHareket->setRecNo(line);
-    } catch (...) {
-        TblHareket->enableControls();
-        throw;
-    }
-    TblHareket->enableControls();
+    // Storing a line changes no other line: the stored line was re-read by its own
+    // store, so the lines stay as they are and keep their position. Running them
+    // again would read the whole invoice after every line, and a long invoice would
+    // get slower with each line typed.
+    TblAltToplam->refresh(false);
 }
 
 } // namespace hal

@@ -112,8 +112,8 @@ public:
     void TblHareketNewRecord(db::DataSet &ds);
     void TblHareketAfterInsert(db::DataSet &ds);
     void TblHareketAfterPost(db::DataSet &ds);
-    // Re-reads the current header so the derived totals show, and puts the line
-    // grid back on the line it was on.
+    // Re-reads the current header so the derived totals show; the lines stay as they
+    // are, on the line they were on.
     void reReadHeaderKeepingLine();
 
 private:

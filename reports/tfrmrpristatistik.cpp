@@ -22,14 +22,22 @@ const char *const kMoney = ",0.00;-,0.00";
 
 // The average is the amount over the quantity; a group whose quantities sum to 0
 // has no average (the division would fail the whole statement).
+//
+// The lines are first summed per product code (and day) over the invoice lines
+// themselves, and only those few sums are joined to the products and grouped by
+// type, code and name. Grouping every line by the long collated product name made
+// a year's statistics sort a million wide rows. The rows, names, values and order
+// are those of grouping vw_istatistik by Turu, kodu and smadi: a product missing
+// from the register keeps the names its lines carry (told apart by their hash, the
+// name read back from one such line).
 const char *const kPerProduct =
     "Select Turu,kodu ParcaNo,smadi ParcaAdi,Sum(safi) Miktari,Sum(Tutar) Tutari,"
-    "Sum(tutar)/nullif(sum(coalesce(safi,0)),0) Ortalama,Min(Fiyat) Minumum,Max(Fiyat) Maximum "
-    "From vw_istatistik";
+    "Sum(tutar)/nullif(sum(coalesce(safi,0)),0) Ortalama,Min(EnAz) Minumum,Max(EnCok) Maximum "
+    "From (";
 const char *const kPerDayAndProduct =
     "Select tarih,Turu,kodu ParcaNo,smadi ParcaAdi,Sum(safi) Miktari,Sum(Tutar) Tutari,"
-    "Sum(tutar)/nullif(sum(coalesce(safi,0)),0) Ortalama,Min(Fiyat) Minumum,Max(Fiyat) Maximum "
-    "From vw_istatistik";
+    "Sum(tutar)/nullif(sum(coalesce(safi,0)),0) Ortalama,Min(EnAz) Minumum,Max(EnCok) Maximum "
+    "From (";
 const char *const kPerDay = "Select tarih,Sum(Tutar) Tutari From vw_istatistik";
 
 } // namespace
@@ -143,6 +151,50 @@ QString TFrmRprIstatistik::orderLine(bool perDay) const {
     return line + (cxRadioButton4->isChecked() ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
 }
 
+QStringList TFrmRprIstatistik::statement(Variant variant, bool agent, const QString &type,
+                                         const QString &orderLine) {
+    const QString period = QStringLiteral("Where Tarih>=:Tarih1 And Tarih<=:Tarih2");
+    const QString agentLine = QStringLiteral(" And KomisyoncuKodu=:Kod");
+    QStringList lines;
+    if (variant == Variant::PerDay) {
+        lines << QString::fromLatin1(kPerDay) << period;
+        if (agent)
+            lines << agentLine;
+        if (!type.isEmpty())
+            lines << QStringLiteral(" And Turu='%1'").arg(type);
+        lines << QStringLiteral("Group By tarih") << QStringLiteral(" Order By tarih");
+        return lines;
+    }
+    const bool perDay = variant == Variant::PerDayAndProduct;
+    const QString day = perDay ? QStringLiteral("tarih,") : QString();
+    lines << QString::fromLatin1(perDay ? kPerDayAndProduct : kPerProduct)
+          << QStringLiteral(" select %1s.Turu,g.kodu,coalesce(s.smadi,(select first 1 f.parcaadi "
+                            "from fatura f where f.parcano is not distinct from g.kodu and "
+                            "hash(f.parcaadi) is not distinct from g.ad%2 and f.Tarih>=:Tarih1 "
+                            "And f.Tarih<=:Tarih2%3)) smadi,g.safi,g.tutar,g.EnAz,g.EnCok")
+                 .arg(perDay ? QStringLiteral("g.tarih,") : QString(),
+                      perDay ? QStringLiteral(" and f.tarih=g.tarih") : QString(),
+                      agent ? QStringLiteral(" and f.KomisyoncuKodu=:Kod") : QString())
+          << QStringLiteral(" from (select hash(parcaadi) ad,%1parcano kodu,Sum(safi) safi,"
+                            "Sum(Tutar) tutar,Min(Fiyat) EnAz,Max(Fiyat) EnCok From fatura")
+                 .arg(day)
+          << period;
+    if (agent)
+        lines << agentLine;
+    // The hash leads the grouping, so the engine sorts the lines it read instead of
+    // walking an index in product (or day) order and fetching the lines one by one.
+    lines << QStringLiteral(" Group By %1) g left join sbzmyv s on s.kodu=g.kodu) x")
+                 .arg(perDay ? QStringLiteral("1,2,3") : QStringLiteral("1,2"));
+    if (!type.isEmpty())
+        lines << QStringLiteral("Where Turu='%1'").arg(type);
+    lines << (perDay ? QStringLiteral("Group By tarih,Turu,kodu,smadi")
+                     : QStringLiteral("Group By Turu,kodu,smadi"))
+          << QStringLiteral("having")
+          << QStringLiteral("sum(coalesce(safi,0))<>0 or Sum(coalesce(tutar,0)) <> 0")
+          << orderLine;
+    return lines;
+}
+
 bool TFrmRprIstatistik::runQuery(Variant variant) {
     cxTextEdit1->setFocus();
     // An empty box adds no line, as the hint says; a code goes in as a number.
@@ -155,36 +207,15 @@ bool TFrmRprIstatistik::runQuery(Variant variant) {
     const QVariant d1 = cxDateEdit1->value();
     const QVariant d2 = cxDateEdit2->value();
 
-    QStringList lines;
-    switch (variant) {
-    case Variant::PerProduct:
-        lines << QString::fromLatin1(kPerProduct);
-        break;
-    case Variant::PerDayAndProduct:
-        lines << QString::fromLatin1(kPerDayAndProduct);
-        break;
-    case Variant::PerDay:
-        lines << QString::fromLatin1(kPerDay);
-        break;
-    }
-    lines << QStringLiteral("Where Tarih>=:Tarih1 And Tarih<=:Tarih2");
-    if (agent)
-        lines << QStringLiteral(" And KomisyoncuKodu=:Kod");
     // Only the list's own upper-case texts choose a type.
-    const QString type = cxComboBox1->text();
-    if (type == QLatin1String("MEYVE"))
-        lines << QStringLiteral(" And Turu='Meyve'");
-    else if (type == QLatin1String("SEBZE"))
-        lines << QStringLiteral(" And Turu='Sebze'");
-    if (variant == Variant::PerDay) {
-        lines << QStringLiteral("Group By tarih") << QStringLiteral(" Order By tarih");
-    } else {
-        lines << (variant == Variant::PerProduct ? QStringLiteral("Group By Turu,kodu,smadi")
-                                                 : QStringLiteral("Group By tarih,Turu,kodu,smadi"))
-              << QStringLiteral("having")
-              << QStringLiteral("sum(coalesce(safi,0))<>0 or Sum(coalesce(tutar,0)) <> 0")
-              << orderLine(variant == Variant::PerDayAndProduct);
-    }
+    const QString typeText = cxComboBox1->text();
+    const QString type = typeText == QLatin1String("MEYVE")   ? QStringLiteral("Meyve")
+                         : typeText == QLatin1String("SEBZE") ? QStringLiteral("Sebze")
+                                                               : QString();
+    const QStringList lines =
+        statement(variant, agent.has_value(), type,
+                  variant == Variant::PerDay ? QString()
+                                             : orderLine(variant == Variant::PerDayAndProduct));
 
     db::DataSet *q = dmodul->QryIstatistik;
     q->close();

@@ -58,6 +58,11 @@ public:
 
     // Runs one grouping into QryIstatistik; false when the agent box holds no code.
     bool runQuery(Variant variant);
+    // The select statement of a grouping, as lines: the period is :Tarih1 and :Tarih2,
+    // the agent :Kod when `agent`; type is "Meyve", "Sebze" or empty for both;
+    // orderLine is the order choice's line (unused per day).
+    static QStringList statement(Variant variant, bool agent, const QString &type,
+                                 const QString &orderLine);
 
 protected:
     void FormShow() override;

@@ -1,9 +1,12 @@
 // Exports a generated table (default 100,000 rows × 10 columns of text, numbers
-// and dates) and prints the time taken and the peak resident memory.
+// and dates) beside dd writing the same bytes with fdatasync, in turn; prints the
+// times and the peak resident memory.
 // Usage: bench_export [rows] [xls|txt|html|xml] [output file]
+#include "bench/common/benchdb.h"
 #include "platform/xls/tableexport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -18,11 +21,6 @@
 
 namespace {
 
-long peakResidentKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // Rows are computed from their number as the walk reaches them, like a dataset
 // cursor: nothing of the table is held in memory.
@@ -112,26 +110,42 @@ int main(int argc, char **argv) {
     const QStringList args = app.arguments();
     const int rows = args.size() > 1 ? args.at(1).toInt() : 100000;
     const QString word = args.size() > 2 ? args.at(2) : QStringLiteral("xls");
-    QTemporaryDir dir;
-    const QString path =
-        args.size() > 3 ? args.at(3) : dir.filePath(QStringLiteral("bench.") + word);
+    // Next to the build, on the disk the program writes its exports to.
+    QTemporaryDir dir(qEnvironmentVariable("HAL_BENCH_DIR", QDir::tempPath()) +
+                      QStringLiteral("/export-XXXXXX"));
+    const QString path = dir.filePath(QStringLiteral("bench.") + word);
+    const QString copy = dir.filePath(QStringLiteral("copy.") + word);
 
     const GeneratedTable table(rows);
-    const long before = peakResidentKb();
-    QElapsedTimer timer;
-    timer.start();
-    try {
-        hal::exportTable(table, path, word);
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "bench_export: %s\n", e.what());
-        return 1;
-    }
-    const qint64 ms = timer.elapsed();
-    std::printf("%d rows x %d columns -> %s: %lld ms, %.1f MB file\n", rows, table.columnCount(),
-                qPrintable(word), static_cast<long long>(ms),
-                static_cast<double>(QFileInfo(path).size()) / 1048576.0);
-    std::printf("peak resident memory: %.1f MB (%.1f MB before the export)\n",
-                static_cast<double>(peakResidentKb()) / 1024.0,
-                static_cast<double>(before) / 1024.0);
+    long peakKb = 0;
+    std::vector<double> oursWall;
+    const auto a = hal::bench::alternate(
+        5,
+        [&] {
+            hal::bench::resetPeakResident();
+            const hal::bench::Cost c = hal::bench::cost([&] { hal::exportTable(table, path, word); });
+            peakKb = std::max(peakKb, hal::bench::peakResidentKb());
+            return c.wall;
+        },
+        [&] {
+            // The same bytes written and flushed to the disk by dd.
+            double ms = 0;
+            hal::bench::runCommand(QStringLiteral("dd"),
+                                   {QStringLiteral("if=") + path, QStringLiteral("of=") + copy,
+                                    QStringLiteral("bs=1M"), QStringLiteral("conv=fdatasync"),
+                                    QStringLiteral("status=none")},
+                                   &ms);
+            return ms;
+        });
+    hal::bench::row(QStringLiteral(".%1 writer, %2 rows × %3 columns (%4 MiB; wall)")
+                        .arg(word)
+                        .arg(rows)
+                        .arg(table.columnCount())
+                        .arg(double(QFileInfo(path).size()) / 1048576.0, 0, 'f', 1),
+                    hal::bench::minMedian(a.ours, "ms", 0) +
+                        QStringLiteral("; peak %1 MiB").arg(peakKb / 1024.0, 0, 'f', 0),
+                    QStringLiteral("dd conv=fdatasync ") + hal::bench::minMedian(a.peer, "ms", 0),
+                    QStringLiteral("%1").arg(a.ratioMedian(), 0, 'f', 2), QStringLiteral("≤ 3"),
+                    QStringLiteral("—"));
     return 0;
 }

@@ -1,30 +1,24 @@
-// ExportGrid over a real grid on a real database: 100,000 rows × 10 columns
-// (text with Turkish letters, dates, money, whole numbers, empty cells) from a
-// fresh embedded database, exported as the "Excel Aktar" buttons do. Prints the
-// time of the open, of the export, and the memory before and after.
-// Usage: bench_exportgrid [rows] [xls|txt|html|xml] [output file]
+// "Excel Aktar" on a grid over vw_genel rows from the 1,000,000-line database, as
+// the screens export (ExportGrid, .xls), beside the .xls writer alone writing the
+// same cells from memory. Prints the time and how much the resident memory grew
+// during the export, for 10,000 and 100,000 rows (1,000,000 with "1m").
 #include "bench/common/benchdb.h"
-#include "core/schema/createdatabase.h"
 #include "core/tdmodul.h"
 #include "core/util_export.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/datasetmodel.h"
 #include "platform/ui/savedialog.h"
+#include "platform/xls/tableexport.h"
 
 #include <QApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
+#include <malloc.h>
 
 using namespace hal;
 
 namespace {
-
-long peakResidentKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 ui::GridColumn column(const char *caption, const char *field, const char *format = "") {
     ui::GridColumn c;
@@ -34,13 +28,27 @@ ui::GridColumn column(const char *caption, const char *field, const char *format
     return c;
 }
 
-void run(Tdmodul &m, const QString &sql) {
-    m.IBSQL1->close();
-    m.IBSQL1->setParamCheck(false);
-    m.IBSQL1->setSql(sql);
-    m.IBSQL1->execute();
-    m.trans->commit();
-}
+// The same cells, held in memory: what the writer alone costs.
+class HeldTable : public TableSource {
+public:
+    int columnCount() const override { return int(captions.size()); }
+    QString caption(int c) const override { return captions[size_t(c)]; }
+    Kind kind(int c) const override { return kinds[size_t(c)]; }
+    QString displayFormat(int c) const override { return formats[size_t(c)]; }
+    void first() const override { at_ = 0; }
+    void next() const override { ++at_; }
+    bool atEnd() const override { return at_ >= values.size(); }
+    QVariant value(int c) const override { return values[at_][size_t(c)]; }
+    QString displayText(int c) const override { return texts[at_][size_t(c)]; }
+
+    std::vector<QString> captions, formats;
+    std::vector<Kind> kinds;
+    std::vector<std::vector<QVariant>> values;
+    std::vector<std::vector<QString>> texts;
+
+private:
+    mutable size_t at_ = 0;
+};
 
 } // namespace
 
@@ -48,80 +56,108 @@ int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int rows = args.size() > 1 ? args.at(1).toInt() : 100000;
-    const QString word = args.size() > 2 ? args.at(2) : QStringLiteral("xls");
+    const QString db = bench::benchDatabase(1000000);
+    std::vector<int> sizes = {10000, 100000};
+    if (app.arguments().contains(QStringLiteral("1m")))
+        sizes.push_back(1000000);
 
-    QTemporaryDir dir;
-    const QString location = dir.filePath(QStringLiteral("HAL.FDB"));
-    createDatabase(location, QStringLiteral("SYSDBA"), QStringLiteral("plumtrove"), false);
     Tdmodul m;
-    m.Database->setDatabaseName(location);
+    m.Database->setDatabaseName(db);
     m.Database->connect();
-    run(m, QStringLiteral("create table GRIDROWS (FATURANO varchar(20), TARIH date, "
-                          "KOMADI varchar(60) character set WIN1254, URUN varchar(40) character "
-                          "set WIN1254, MIKTAR double precision, FIYAT double precision, TUTAR "
-                          "double precision, ADET integer, ACIKLAMA varchar(60) character set "
-                          "WIN1254, ORAN double precision)"));
-    const double fillMs = bench::timeMs([&] {
-        run(m,
-            QStringLiteral(
-                "insert into GRIDROWS with recursive a (i) as (select 0 from rdb$database "
-                "union all select i + 1 from a where i < 999), b (j) as (select 0 from "
-                "rdb$database union all select j + 1 from b where j < %1) "
-                "select 'F-' || lpad(j * 1000 + i, 6, '0'), dateadd(mod(j * 1000 + i, 365) day "
-                "to date '2025-01-01'), decode(mod(i, 3), 0, 'ÖZTÜRK TİCARET', 1, "
-                "'ÇAĞLAR GIDA', 'ŞAHİN KARDEŞLER'), "
-                "decode(mod(i, 4), 0, 'DOMATES', 1, 'SALATALIK', 2, 'ÜZÜM', 'ISPANAK'), "
-                "10 + mod(i, 997) * 0.37, 1.25 + mod(j, 100) * 0.05, "
-                "round((10 + mod(i, 997) * 0.37) * (1.25 + mod(j, 100) * 0.05), 2), mod(i, 500), "
-                "iif(mod(i, 5) = 0, null, 'Not ' || i || ' ğüşıöç'), mod(i, 1000) / 10000e0 "
-                "from a cross join b where j * 1000 + i < %2")
-                .arg((rows - 1) / 1000)
-                .arg(rows));
-    });
+    QTemporaryDir dir;
+    const QString ours = dir.filePath(QStringLiteral("grid.xls"));
+    const QString theirs = dir.filePath(QStringLiteral("held.xls"));
 
-    db::DataSet *ds = m.QryTmp;
-    ds->close();
-    ds->setSelectSql({QStringLiteral("select * from GRIDROWS")});
-    ui::DataGrid grid;
-    grid.setDataSource(m.DsTmp);
-    grid.setColumns({column("Fatura No", "FATURANO"), column("Tarih", "TARIH"),
-                     column("Komisyoncu", "KOMADI"), column("Ürün", "URUN"),
-                     column("Miktar", "MIKTAR", ",0.00;-,0.00"),
-                     column("Fiyat", "FIYAT", ",0.00;-,0.00"),
-                     column("Tutar", "TUTAR", ",0.00;-,0.00"), column("Adet", "ADET", ",0;-,0"),
-                     column("Açıklama", "ACIKLAMA"), column("Oran", "ORAN", ",0.0000;-,0.0000")});
-    grid.resize(900, 600);
-    grid.show();
-    const double openMs = bench::timeMs([&] {
-        ds->open();
-        QCoreApplication::processEvents();
-    });
-    const int readAtOpen = ds->fetchedCount();
-    const long beforeKb = bench::residentKb();
+    long firstKb = 0;
+    for (int n : sizes) {
+        db::DataSet *ds = m.QryTmp;
+        ds->close();
+        ds->setSelectSql({QStringLiteral("Select first %1 * from vw_genel").arg(n)});
+        ui::DataGrid grid;
+        grid.setDataSource(m.DsTmp);
+        grid.setColumns({column("Fatura No", "FATURANO"), column("Tarih", "FATURATARIHI"),
+                         column("Komisyoncu", "KOMADI"), column("Tüccar", "UNVANI"),
+                         column("Müstahsil", "UNVANI1"), column("Ürün", "SMADI"),
+                         column("Miktar", "SAFI", ",0;-,0"),
+                         column("Fiyat", "FIYAT", ",0.000;-,0.000"),
+                         column("Tutar", "TUTAR", ",0.00;-,0.00"),
+                         column("Fatura Toplamı", "TOPLAM", ",0.00;-,0.00")});
+        grid.resize(900, 600);
+        grid.show();
 
-    // First export: the walk also reads the rows the grid has not read yet.
-    ui::SaveDialogScript dialog;
-    dialog.choose(args.size() > 3 ? args.at(3) : dir.filePath(QStringLiteral("grid.txt")));
-    dialog.choose(dir.filePath(QStringLiteral("again.txt")));
-    QString path;
-    const double exportMs = bench::timeMs([&] { path = ExportGrid(m.SaveDialog1, &grid, word); });
-    const long afterKb = bench::residentKb();
-    // Second export of the same grid: every row is already held by the dataset, so
-    // what memory grows now is the export's own.
-    const double againMs = bench::timeMs([&] { ExportGrid(m.SaveDialog1, &grid, word); });
-    const long againKb = bench::residentKb();
+        // The writer's cells, taken from the grid once (not timed).
+        HeldTable held;
+        {
+            ds->open();
+            ds->fetchAll();
+            const ui::DataSetModel &model = *grid.dataModel();
+            for (int c = 0; c < 10; ++c) {
+                held.captions.push_back(model.headerData(c, Qt::Horizontal).toString());
+                held.formats.push_back(model.columns().at(size_t(c)).displayFormat);
+                held.kinds.push_back(model.isNumeric(c) ? TableSource::Kind::Number
+                                     : model.isDate(c)  ? TableSource::Kind::Date
+                                                        : TableSource::Kind::Text);
+            }
+            for (int r = 0; r < ds->fetchedCount(); ++r) {
+                std::vector<QVariant> v;
+                std::vector<QString> t;
+                for (int c = 0; c < 10; ++c) {
+                    v.push_back(model.cellValue(r, c));
+                    t.push_back(model.cellText(r, c));
+                }
+                held.values.push_back(std::move(v));
+                held.texts.push_back(std::move(t));
+            }
+            ds->close();
+        }
 
-    std::printf("fill %d rows: %.0f ms; open with the grid showing: %.0f ms (%d rows read)\n", rows,
-                fillMs, openMs, readAtOpen);
-    std::printf("ExportGrid %s, %d rows x 10 columns: %.0f ms, %.1f MB file\n", qPrintable(word),
-                ds->fetchedCount(), exportMs,
-                static_cast<double>(QFileInfo(path).size()) / 1048576.0);
-    std::printf("resident memory: %.1f MB before, %.1f MB after (+%.1f MB: the dataset now "
-                "holds every row)\n",
-                beforeKb / 1024.0, afterKb / 1024.0, (afterKb - beforeKb) / 1024.0);
-    std::printf("again with every row held: %.0f ms, +%.1f MB; peak resident %.1f MB\n", againMs,
-                (againKb - afterKb) / 1024.0, peakResidentKb() / 1024.0);
-    return exportMs < 3000 ? 0 : 1;
+        long oursKb = 0, peerKb = 0;
+        std::vector<double> oursWall, peerWall;
+        const auto a = bench::alternate(
+            3,
+            [&] {
+                ds->close();
+                ds->open();
+                QCoreApplication::processEvents();
+                malloc_trim(0);
+                bench::resetPeakResident();
+                const long before = bench::residentKb();
+                ui::SaveDialogScript dialog;
+                dialog.choose(ours);
+                const bench::Cost c = bench::cost([&] { ExportGrid(m.SaveDialog1, &grid, "xls"); });
+                oursKb = std::max(oursKb, bench::peakResidentKb() - before);
+                oursWall.push_back(c.wall);
+                return c.cpu;
+            },
+            [&] {
+                malloc_trim(0);
+                bench::resetPeakResident();
+                const long before = bench::residentKb();
+                const bench::Cost c = bench::cost([&] { exportTable(held, theirs, "xls"); });
+                peerKb = std::max(peerKb, bench::peakResidentKb() - before);
+                peerWall.push_back(c.wall);
+                return c.cpu;
+            });
+        if (firstKb == 0)
+            firstKb = std::max(oursKb, 1L);
+        bench::row(QStringLiteral("grid export to .xls, %1 rows × 10 from vw_genel (cpu; memory "
+                                  "growth)")
+                       .arg(n),
+                   bench::minMedian(a.ours, "ms", 0) +
+                       QStringLiteral("; wall %1 ms; +%2 MiB")
+                           .arg(bench::median(oursWall), 0, 'f', 0)
+                           .arg(oursKb / 1024.0, 0, 'f', 1),
+                   QStringLiteral("writer alone ") + bench::minMedian(a.peer, "ms", 0) +
+                       QStringLiteral("; wall %1 ms; +%2 MiB")
+                           .arg(bench::median(peerWall), 0, 'f', 0)
+                           .arg(peerKb / 1024.0, 0, 'f', 1),
+                   QStringLiteral("%1").arg(a.ratioMedian(), 0, 'f', 2),
+                   QStringLiteral("≤ 1.5; memory flat"),
+                   n == sizes.front() ? QStringLiteral("—")
+                                      : QStringLiteral("memory ×%1 vs %2 rows")
+                                            .arg(double(oursKb) / firstKb, 0, 'f', 2)
+                                            .arg(sizes.front()));
+        ds->close();
+    }
+    return 0;
 }

@@ -1,53 +1,63 @@
-// Prepares the statistics template (grouped by type, with a summary) over
-// 10,000 rows and prints how long it took; the target is under 2 s.
-#include "platform/report/memoryreportdata.h"
+// Preparing the movement report (taslak/madde2.frf) over vw_genel rows held in a
+// dataset, as the movement screen prints it: the memory the prepared report takes
+// per row and the time per row, for 10,000 and 100,000 rows (1,000,000 with "1m").
+#include "bench/common/benchdb.h"
+#include "core/tdmodul.h"
+#include "platform/report/datasetreportdata.h"
 #include "platform/report/reportcomponent.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <cstdio>
+#include <malloc.h>
 
 using namespace hal;
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rowCount = argc > 1 ? atoi(argv[1]) : 10000;
+    const QString db = bench::benchDatabase(1000000);
+    std::vector<int> sizes = {10000, 100000};
+    if (app.arguments().contains(QStringLiteral("1m")))
+        sizes.push_back(1000000);
 
-    const QStringList products = {"Domates",  "Biber", "Patlıcan", "Salatalık",
-                                  "Kabak",    "Elma",  "Armut",    "Portakal Washington Navel",
-                                  "Mandalina"};
-    MemoryReportData rows(
-        {"TURU", "PARCANO", "PARCAADI", "MIKTARI", "TUTARI", "ORTALAMA", "MINUMUM", "MAXIMUM"});
-    for (int i = 0; i < rowCount; ++i)
-        rows.addRow({i < rowCount / 2 ? "Meyve" : "Sebze", 100 + i % 9, products[i % 9],
-                     100.0 + i % 977, 1000.0 + (i * 7919) % 50000 + 0.25, 7.5 + i % 11, 3.25,
-                     19.75});
-
-    ReportComponent report;
-    report.setDataSet("frDBDataSet1", &rows);
-    QObject::connect(&report, &ReportComponent::getValue, [](const QString &name, QVariant &value) {
-        if (name == "kase")
-            value = QStringLiteral("T.C.\nBELEDİYE BAŞKANLIĞI\nHal Müdürlüğü");
-        else if (name == "tar1" || name == "tar2")
-            value = QStringLiteral("01.02.2009");
-    });
-    report.loadFromFile(QStringLiteral(HAL_SOURCE_DIR "/taslak/istatistik.frf"));
-
-    QElapsedTimer timer;
-    timer.start();
-    report.prepare();
-    const qint64 prepareMs = timer.elapsed();
-
-    QTemporaryDir dir;
-    timer.restart();
-    report.exportPdf(dir.filePath("bench.pdf"));
-    const qint64 pdfMs = timer.elapsed();
-
-    std::printf("prepare %d rows: %lld ms, %d pages (target < 2000 ms)\n", rowCount,
-                static_cast<long long>(prepareMs), report.preparedReport().pageCount());
-    std::printf("write PDF: %lld ms\n", static_cast<long long>(pdfMs));
-    return prepareMs < 2000 ? 0 : 1;
+    double firstMsPerRow = 0;
+    for (int n : sizes) {
+        Tdmodul m;
+        m.Database->setDatabaseName(db);
+        m.Database->connect();
+        db::DataSet *q = m.QryTmp;
+        q->close();
+        q->setSelectSql({QStringLiteral("Select first %1 * from vw_genel").arg(n),
+                         QStringLiteral("order by faturatarihi, faturano, sira")});
+        q->open();
+        q->fetchAll(); // the rows the screen already holds are not the report's cost
+        DataSetReportData data(q);
+        ReportComponent report;
+        report.setDataSet(QStringLiteral("frDBDataSet1"), &data);
+        QObject::connect(&report, &ReportComponent::getValue,
+                         [](const QString &, QVariant &value) { value = QStringLiteral("x"); });
+        report.loadFromFile(QStringLiteral(HAL_SOURCE_DIR "/taslak/madde2.frf"));
+        malloc_trim(0);
+        const long before = bench::residentKb();
+        const bench::Cost c = bench::cost([&] { report.prepare(); });
+        const long kb = bench::residentKb() - before;
+        const double msPerRow = c.cpu / n;
+        if (firstMsPerRow == 0)
+            firstMsPerRow = msPerRow;
+        bench::row(QStringLiteral("report prepare, movement report, %1 rows (%2 pages)")
+                       .arg(n)
+                       .arg(report.preparedReport().pageCount()),
+                   QStringLiteral("%1 KB/row; cpu %2 ms, wall %3 ms")
+                       .arg(double(kb) / n, 0, 'f', 2)
+                       .arg(c.cpu, 0, 'f', 0)
+                       .arg(c.wall, 0, 'f', 0),
+                   QStringLiteral("—"), QStringLiteral("—"),
+                   QStringLiteral("≤ 0.5 KB/row; linear"),
+                   n == sizes.front() ? QStringLiteral("—")
+                                      : QStringLiteral("time per row ×%1 vs %2 rows")
+                                            .arg(msPerRow / firstMsPerRow, 0, 'f', 2)
+                                            .arg(sizes.front()));
+    }
+    return 0;
 }

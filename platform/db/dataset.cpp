@@ -292,13 +292,31 @@ void DataSet::open() {
             params_[i] = f >= 0 ? master_->fieldValue(f) : QVariant();
         }
     }
-    auto st = std::make_unique<Statement>(connection_, transaction_);
-    st->setSql(selectText());
+    // The statement stays prepared between runs: a detail is re-run after every
+    // move or store of its master, and preparing costs more than the run itself.
+    if (!cursor_ || cursor_->sql() != selectText()) {
+        cursor_.reset();
+        auto st = std::make_unique<Statement>(connection_, transaction_);
+        st->setSql(selectText());
+        cursor_ = std::move(st);
+    }
     for (int i = 0; i < paramCount(); ++i)
-        st->setParam(i, params_[i]);
-    st->execute();
-    cursor_ = std::move(st);
+        cursor_->setParam(i, params_[i]);
+    try {
+        cursor_->execute();
+    } catch (...) {
+        cursor_.reset();
+        throw;
+    }
+    // The store statements' bindings go by the fields' names: worked out again only
+    // when the names changed.
+    const bool sameNames =
+        columns_.size() == cursor_->columns().size() &&
+        std::equal(columns_.begin(), columns_.end(), cursor_->columns().begin(),
+                   [](const Column &a, const Column &b) { return a.name == b.name; });
     columns_ = cursor_->columns();
+    if (!sameNames)
+        ++columnsSerial_;
     records_.clear();
     allFetched_ = false;
     current_ = -1;
@@ -325,7 +343,8 @@ void DataSet::close() {
         return;
     if (BeforeClose)
         BeforeClose(*this);
-    cursor_.reset();
+    if (cursor_)
+        cursor_->close();
     records_.clear();
     buffer_.clear();
     oldValues_.clear();
@@ -388,7 +407,7 @@ QVariant DataSet::fieldValue(int index) const {
         return buffer_[index];
     if (current_ < 0 || current_ >= static_cast<int>(records_.size()))
         return QVariant();
-    return records_[current_][index];
+    return records_.value(size_t(current_), index);
 }
 
 void DataSet::setFieldValue(int index, const QVariant &value) {
@@ -409,7 +428,7 @@ QVariant DataSet::valueAt(int row, int column) const {
         return QVariant();
     if (row == current_ && inEditing())
         return buffer_[column];
-    return records_[row][column];
+    return records_.value(size_t(row), column);
 }
 
 // ---- fetching and moving ----
@@ -422,7 +441,7 @@ bool DataSet::fetchOne() {
         cursor_->close();
         return false;
     }
-    records_.push_back(cursor_->takeRow());
+    records_.push_back(cursor_->row());
     return true;
 }
 
@@ -550,7 +569,7 @@ bool DataSet::locate(const QString &fieldName, const QVariant &value, bool caseI
             announceFetched();
             return false;
         }
-        const QVariant &v = records_[row][f];
+        const QVariant v = records_.value(size_t(row), f);
         bool same;
         if (v.isNull() || target.isNull())
             same = v.isNull() && target.isNull();
@@ -580,7 +599,7 @@ void DataSet::beginNewRecord(int position) {
         BeforeInsert(*this);
     buffer_.assign(columns_.size(), QVariant());
     oldValues_.assign(columns_.size(), QVariant());
-    records_.insert(records_.begin() + position, Row(columns_.size()));
+    records_.insert(size_t(position), Row(columns_.size()));
     current_ = position;
     state_ = DataSetState::Insert;
     bof_ = eof_ = false;
@@ -592,9 +611,10 @@ void DataSet::beginNewRecord(int position) {
     if (!generatorField_.isEmpty()) {
         const int f = fieldIndex(generatorField_);
         if (f >= 0 && buffer_[f].isNull()) {
-            Statement &gen = preparedFor(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
-                                             .arg(generatorName_)
-                                             .arg(1));
+            Statement &gen = *preparedFor(QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
+                                              .arg(generatorName_)
+                                              .arg(1))
+                                  .statement;
             gen.execute();
             gen.fetch();
             buffer_[f] = convertForColumn(columns_[f], gen.value(0));
@@ -642,8 +662,8 @@ void DataSet::edit() {
     }
     if (BeforeEdit)
         BeforeEdit(*this);
-    buffer_ = records_[current_];
-    oldValues_ = records_[current_];
+    buffer_ = records_.row(size_t(current_));
+    oldValues_ = buffer_;
     modified_ = false;
     state_ = DataSetState::Edit;
     if (!quiet())
@@ -653,36 +673,52 @@ void DataSet::edit() {
     notifyDetails();
 }
 
-void DataSet::bindFromRecord(Statement &st, const Row &values, const Row &oldValues) const {
-    const QStringList names = st.paramNames();
-    for (int i = 0; i < names.size(); ++i) {
-        QString name = names.at(i);
-        const bool old = name.startsWith(QLatin1String("OLD_"));
-        if (old)
-            name = name.mid(4);
-        const int f = fieldIndex(name);
-        if (f < 0)
-            throw UsageError(
-                QStringLiteral("%1: '%2' parametresinin alanı yok").arg(objectName(), names.at(i)));
-        st.setParam(i, old ? oldValues[f] : values[f]);
+void DataSet::bindFromRecord(StoreStatement &store, const Row &values,
+                             const Row &oldValues) const {
+    Statement &st = *store.statement;
+    if (store.columnsSerial != columnsSerial_ || store.fields.size() != size_t(st.paramCount())) {
+        const QStringList names = st.paramNames();
+        std::vector<int> fields(names.size());
+        std::vector<bool> old(names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            QString name = names.at(i);
+            old[i] = name.startsWith(QLatin1String("OLD_"));
+            if (old[i])
+                name = name.mid(4);
+            fields[i] = fieldIndex(name);
+            if (fields[i] < 0)
+                throw UsageError(QStringLiteral("%1: '%2' parametresinin alanı yok")
+                                     .arg(objectName(), names.at(i)));
+        }
+        store.fields = std::move(fields);
+        store.old = std::move(old);
+        store.resultFields.clear();
+        store.columnsSerial = columnsSerial_;
     }
+    for (size_t i = 0; i < store.fields.size(); ++i)
+        st.setParam(static_cast<int>(i),
+                    store.old[i] ? oldValues[store.fields[i]] : values[store.fields[i]]);
 }
 
 bool DataSet::readRecord(const QString &sql, const Row &values, Row &into) {
     if (sql.isEmpty())
         return false;
-    Statement &st = preparedFor(sql);
-    bindFromRecord(st, values, values);
+    StoreStatement &store = preparedFor(sql);
+    bindFromRecord(store, values, values);
+    Statement &st = *store.statement;
     st.execute();
     if (!st.fetch())
         return false;
-    const Row got = st.row();
     const auto &cols = st.columns();
-    for (size_t i = 0; i < cols.size(); ++i) {
-        const int f = fieldIndex(cols[i].name);
-        if (f >= 0)
-            into[f] = got[i];
+    if (store.resultFields.size() != cols.size()) {
+        store.resultFields.resize(cols.size());
+        for (size_t i = 0; i < cols.size(); ++i)
+            store.resultFields[i] = fieldIndex(cols[i].name);
     }
+    const Row &got = st.row();
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (store.resultFields[i] >= 0)
+            into[store.resultFields[i]] = got[i];
     st.close();
     return true;
 }
@@ -695,7 +731,8 @@ void DataSet::post() {
     const QString &sql = inserting ? insertSql_ : modifySql_;
     if (sql.isEmpty())
         throw UsageError(QStringLiteral("%1: kaydetme cümlesi yok").arg(objectName()));
-    Statement &st = preparedFor(sql);
+    StoreStatement &store = preparedFor(sql);
+    Statement &st = *store.statement;
     // The row is checked against what the database holds: the values read, or, when
     // this dataset's own store of the row was rolled back since, the row before it.
     Row expected = oldValues_;
@@ -711,7 +748,7 @@ void DataSet::post() {
             ownStores_.erase(own);
         }
     }
-    bindFromRecord(st, buffer_, expected);
+    bindFromRecord(store, buffer_, expected);
     st.execute();
     if (checked && st.rowsAffected() == 0)
         throw StaleRecordError();
@@ -721,7 +758,7 @@ void DataSet::post() {
     // known, so then the record keeps what was stored.
     Row stored = buffer_;
     readRecord(refreshSql_, buffer_, stored);
-    records_[current_] = std::move(stored);
+    records_.set(size_t(current_), stored);
     buffer_.clear();
     oldValues_.clear();
     modified_ = false;
@@ -745,7 +782,7 @@ void DataSet::cancel() {
     state_ = DataSetState::Browse;
     if (inserting) {
         const int row = current_;
-        records_.erase(records_.begin() + row);
+        records_.erase(size_t(row));
         if (current_ >= fetchedCount())
             current_ = fetchedCount() - 1;
         if (!quiet())
@@ -782,10 +819,10 @@ void DataSet::remove() {
         throw UsageError(QStringLiteral("%1 salt okunur: silinemez").arg(objectName()));
     if (BeforeDelete)
         BeforeDelete(*this);
-    const Row values = state_ == DataSetState::Edit ? oldValues_ : records_[current_];
-    Statement &st = preparedFor(deleteSql_);
-    bindFromRecord(st, values, values);
-    st.execute();
+    const Row values = state_ == DataSetState::Edit ? oldValues_ : records_.row(size_t(current_));
+    StoreStatement &store = preparedFor(deleteSql_);
+    bindFromRecord(store, values, values);
+    store.statement->execute();
     if (state_ == DataSetState::Edit) {
         buffer_.clear();
         oldValues_.clear();
@@ -795,7 +832,7 @@ void DataSet::remove() {
             emit stateChanged(state_);
     }
     const int row = current_;
-    records_.erase(records_.begin() + row);
+    records_.erase(size_t(row));
     if (current_ >= fetchedCount() && !fetchOne())
         current_ = fetchedCount() - 1;
     eof_ = records_.empty();
@@ -810,30 +847,32 @@ void DataSet::remove() {
         AfterScroll(*this);
 }
 
-void DataSet::refresh() {
+void DataSet::refresh(bool rerunDetails) {
     requireActive("yeniden okuma");
     checkBrowseMode();
     if (current_ < 0)
         return;
-    Row row = records_[current_];
-    if (!refreshSql_.isEmpty())
-        readRecord(refreshSql_, records_[current_], row);
-    records_[current_] = std::move(row);
+    if (!refreshSql_.isEmpty()) {
+        Row row = records_.row(size_t(current_));
+        readRecord(refreshSql_, row, row);
+        records_.set(size_t(current_), row);
+    }
     if (!quiet())
         emit rowChanged(current_);
     if (AfterRefresh)
         AfterRefresh(*this);
-    notifyDetails();
+    if (rerunDetails)
+        notifyDetails();
 }
 
-Statement &DataSet::preparedFor(const QString &sql) {
+DataSet::StoreStatement &DataSet::preparedFor(const QString &sql) {
     // Each record stored runs the same few statements: they stay prepared.
-    auto &slot = storeStatements_[sql];
-    if (!slot) {
-        slot = std::make_unique<Statement>(connection_, transaction_);
-        slot->setSql(sql);
+    StoreStatement &slot = storeStatements_[sql];
+    if (!slot.statement) {
+        slot.statement = std::make_unique<Statement>(connection_, transaction_);
+        slot.statement->setSql(sql);
     }
-    return *slot;
+    return slot;
 }
 
 // ---- display updates and details ----

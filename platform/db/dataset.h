@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/connection.h"
+#include "platform/db/rowstore.h"
 #include "platform/db/statement.h"
 
 #include <QDate>
@@ -157,7 +158,9 @@ public:
     void post();
     void cancel();
     void remove();  // deletes the current record in the database and here
-    void refresh(); // re-reads the current record with the refresh statement
+    // Re-reads the current record with the refresh statement; the details are re-run
+    // unless rerunDetails is false (their rows do not depend on what was re-read).
+    void refresh(bool rerunDetails = true);
     void requery(); // close and open again with the same statement and parameters
     // Stores a changed record being edited, drops an unchanged one.
     void checkBrowseMode();
@@ -200,9 +203,10 @@ private:
     void beginNewRecord(int position);
     void setFieldValue(int index, const QVariant &value);
     QVariant fieldValue(int index) const;
-    void bindFromRecord(Statement &st, const Row &values, const Row &oldValues) const;
+    struct StoreStatement;
+    void bindFromRecord(StoreStatement &st, const Row &values, const Row &oldValues) const;
     bool readRecord(const QString &sql, const Row &values, Row &into);
-    Statement &preparedFor(const QString &sql);
+    StoreStatement &preparedFor(const QString &sql);
     void masterChanged();
     void notifyDetails();
     void emitReset();
@@ -231,9 +235,19 @@ private:
     std::vector<DataSet *> details_;
 
     std::unique_ptr<Statement> cursor_;
-    std::map<QString, std::unique_ptr<Statement>> storeStatements_;
+    // A statement that stores or re-reads records, and which field each of its
+    // parameters takes (worked out once for the columns it was first bound to).
+    struct StoreStatement {
+        std::unique_ptr<Statement> statement;
+        std::vector<int> fields;         // per parameter: field index
+        std::vector<bool> old;           // per parameter: the value as read (OLD_)
+        std::vector<int> resultFields;   // per result column: field index or -1
+        quint64 columnsSerial = ~quint64(0);
+    };
+    std::map<QString, StoreStatement> storeStatements_;
+    quint64 columnsSerial_ = 0; // counts changes of the fields' names
     std::vector<Column> columns_;
-    std::vector<Row> records_;
+    RowStore records_;
     bool allFetched_ = true;
     int current_ = -1;
     bool eof_ = true;

@@ -52,6 +52,12 @@ void DataSetReportData::finishReading() const {
     ds_->enableControls();
 }
 
+QVariant DataSetReportData::value(int column) const {
+    if (!ds_->active() || ds_->recNo() == 0)
+        return {};
+    return ds_->valueAt(ds_->currentRow(), column);
+}
+
 void DataSetReportData::endReading() {
     if (!reading_)
         return;

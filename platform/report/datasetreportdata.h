@@ -22,6 +22,7 @@ public:
     void next() override;
     bool eof() const override;
     QVariant value(const QString &field) const override;
+    QVariant value(int column) const override;
     void endReading() override;
 
 private:

@@ -37,6 +37,12 @@ void MemoryReportData::next() {
         ++pos_;
 }
 
+QVariant MemoryReportData::value(int column) const {
+    if (eof())
+        return {};
+    return rows_[size_t(pos_)].value(column);
+}
+
 QVariant MemoryReportData::value(const QString &field) const {
     if (eof())
         return {};

@@ -27,6 +27,7 @@ public:
     void next() override;
     bool eof() const override { return pos_ >= int(rows_.size()); }
     QVariant value(const QString &field) const override;
+    QVariant value(int column) const override;
 
 private:
     QStringList fields_;

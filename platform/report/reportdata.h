@@ -23,6 +23,9 @@ public:
     virtual void endReading() {}
     // An unknown field or a position past the end gives an invalid QVariant.
     virtual QVariant value(const QString &field) const = 0;
+    // The value of the column-th of fieldNames(): what the engine reads each cell by,
+    // without looking the name up again for every row.
+    virtual QVariant value(int column) const { return value(fieldNames().value(column)); }
 };
 
 } // namespace hal

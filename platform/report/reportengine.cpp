@@ -1,6 +1,7 @@
 #include "platform/report/reportengine.h"
 
 #include "platform/report/pagerenderer.h"
+#include "platform/db/rowstore.h"
 #include "platform/report/reportformat.h"
 #include "platform/value/valuekind.h"
 
@@ -18,11 +19,15 @@ namespace {
 // Stands for the page count until the last page is known.
 const QChar kTotalPagesMark(0xE000);
 
+// The report's own copy of a dataset's rows, packed as a dataset packs them: the
+// report may read them in any order and more than once.
 struct Table {
     QHash<QString, int> columns; // upper-case name -> column
-    std::vector<std::vector<QVariant>> rows;
+    db::RowStore rows;
 
     int column(const QString &field) const { return columns.value(field.toUpper(), -1); }
+    int rowCount() const { return int(rows.size()); }
+    QVariant at(int row, int column) const { return rows.value(size_t(row), column); }
 };
 
 std::unique_ptr<Table> readTable(ReportData &data) {
@@ -31,6 +36,7 @@ std::unique_ptr<Table> readTable(ReportData &data) {
     const QStringList names = data.fieldNames();
     for (int i = 0; i < names.size(); ++i)
         table->columns.insert(names[i].toUpper(), i);
+    std::vector<QVariant> row(size_t(names.size()));
     // A read that fails half-way still gives the dataset back to its views.
     struct EndReading {
         ReportData &data;
@@ -42,11 +48,9 @@ std::unique_ptr<Table> readTable(ReportData &data) {
         }
     } endReading{data};
     for (data.first(); !data.eof(); data.next()) {
-        std::vector<QVariant> row;
-        row.reserve(size_t(names.size()));
-        for (const QString &name : names)
-            row.push_back(data.value(name));
-        table->rows.push_back(std::move(row));
+        for (int i = 0; i < names.size(); ++i)
+            row[size_t(i)] = data.value(i);
+        table->rows.push_back(row);
     }
     return table;
 }
@@ -196,9 +200,9 @@ QVariant Layout::fieldValue(const TextSegment &seg, const Scope &s) const {
         return {};
     const int row = t == master_ ? s.row : 0;
     const int col = t->column(seg.field);
-    if (col < 0 || row < 0 || row >= int(t->rows.size()))
+    if (col < 0 || row < 0 || row >= t->rowCount())
         return {};
-    return t->rows[size_t(row)][size_t(col)];
+    return t->at(row, col);
 }
 
 QVariant Layout::aggregate(const TextSegment &seg, const Scope &s) const {
@@ -206,7 +210,7 @@ QVariant Layout::aggregate(const TextSegment &seg, const Scope &s) const {
     if (!t)
         return seg.aggregate == TextSegment::Aggregate::Count ? QVariant(0) : QVariant();
     int from = 0;
-    int to = int(t->rows.size()) - 1;
+    int to = t->rowCount() - 1;
     if (t == master_) {
         from = s.from;
         to = s.to;
@@ -221,7 +225,7 @@ QVariant Layout::aggregate(const TextSegment &seg, const Scope &s) const {
     QVariant best;
     QSet<QString> seen; // COUNT(DISTINCT ...)
     for (int r = from; r <= to; ++r) {
-        const QVariant &v = t->rows[size_t(r)][size_t(col)];
+        const QVariant v = t->at(r, col);
         if (v.isNull() || !v.isValid())
             continue;
         ++count;
@@ -322,7 +326,7 @@ void Layout::startPage() {
     out_.pages.push_back(PreparedPage{tpl_.page.sizeMm(), {}});
     y_ = 0;
     pageFrom_ = nextRow_;
-    const int last = master_ ? int(master_->rows.size()) - 1 : -1;
+    const int last = master_ ? master_->rowCount() - 1 : -1;
     const Scope whole{qMin(nextRow_, last), 0, last, 0};
     if (out_.pageCount() == 1)
         if (const ReportBand *title = tpl_.band(BandKind::Title))
@@ -455,7 +459,7 @@ void Layout::keepHeadersWithRow(int row, const std::vector<std::vector<char>> &s
 
 void Layout::printRows() {
     const ReportBand *masterBand = tpl_.master();
-    const int count = master_ ? int(master_->rows.size()) : 0;
+    const int count = master_ ? master_->rowCount() : 0;
     const QStringList fields = tpl_.groupFields();
     const int levels = int(fields.size());
     std::vector<int> columns;
@@ -471,7 +475,7 @@ void Layout::printRows() {
             bool changed = i == 0 || (g > 0 && starts[size_t(g - 1)][size_t(i)]);
             if (!changed && c >= 0)
                 changed =
-                    master_->rows[size_t(i)][size_t(c)] != master_->rows[size_t(i - 1)][size_t(c)];
+                    master_->at(i, c) != master_->at(i - 1, c);
             starts[size_t(g)][size_t(i)] = changed;
         }
         int end = count - 1;
@@ -515,7 +519,7 @@ void Layout::printRows() {
 PreparedReport Layout::run() {
     startPage();
     printRows();
-    const int last = master_ ? int(master_->rows.size()) - 1 : -1;
+    const int last = master_ ? master_->rowCount() - 1 : -1;
     if (!stopped_)
         place(tpl_.band(BandKind::Summary), Scope{last, 0, last, 0});
     if (!stopped_)

@@ -13,12 +13,18 @@
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 
 namespace hal::test {
 namespace {
 
-const QString kPerProduct = QStringLiteral(
+// The statements over the view that the screen's faster ones must answer alike.
+const QString kPerProductView = QStringLiteral(
     "Select Turu,kodu ParcaNo,smadi ParcaAdi,Sum(safi) Miktari,Sum(Tutar) Tutari,"
+    "Sum(tutar)/nullif(sum(coalesce(safi,0)),0) Ortalama,Min(Fiyat) Minumum,Max(Fiyat) Maximum "
+    "From vw_istatistik");
+const QString kPerDayAndProductView = QStringLiteral(
+    "Select tarih,Turu,kodu ParcaNo,smadi ParcaAdi,Sum(safi) Miktari,Sum(Tutar) Tutari,"
     "Sum(tutar)/nullif(sum(coalesce(safi,0)),0) Ortalama,Min(Fiyat) Minumum,Max(Fiyat) Maximum "
     "From vw_istatistik");
 const QString kPeriod = QStringLiteral("Where Tarih>=:Tarih1 And Tarih<=:Tarih2");
@@ -44,6 +50,34 @@ protected:
     void choose(QRadioButton *Screen::*order, bool artan) {
         (screen.get()->*order)->setChecked(true);
         (artan ? screen->cxRadioButton4 : screen->cxRadioButton5)->setChecked(true);
+    }
+    // The view statement's rows for the dataset's parameters.
+    std::vector<db::Row> viewRows(const QStringList &lines) {
+        QString sql = lines.join(QLatin1Char('\n'));
+        sql.replace(QStringLiteral(":Tarih1"), QStringLiteral("'%1'").arg(
+                        screen->cxDateEdit1->date().toString(QStringLiteral("dd.MM.yyyy"))));
+        sql.replace(QStringLiteral(":Tarih2"), QStringLiteral("'%1'").arg(
+                        screen->cxDateEdit2->date().toString(QStringLiteral("dd.MM.yyyy"))));
+        sql.replace(QStringLiteral(":Kod"), screen->cxTextEdit1->text());
+        return query(sql);
+    }
+    // Same rows in the same order; sums of amounts may differ in the last bits only.
+    static void expectSameRows(const std::vector<db::Row> &got, const std::vector<db::Row> &want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t r = 0; r < got.size(); ++r) {
+            ASSERT_EQ(got[r].size(), want[r].size());
+            for (size_t c = 0; c < got[r].size(); ++c) {
+                const QVariant &a = got[r][c];
+                const QVariant &b = want[r][c];
+                EXPECT_EQ(a.isNull(), b.isNull()) << "row " << r << " column " << c;
+                EXPECT_EQ(a.typeId(), b.typeId()) << "row " << r << " column " << c;
+                if (a.typeId() == QMetaType::Double)
+                    EXPECT_NEAR(a.toDouble(), b.toDouble(), 1e-9 * (1 + std::abs(b.toDouble())))
+                        << "row " << r << " column " << c;
+                else
+                    EXPECT_EQ(a, b) << "row " << r << " column " << c;
+            }
+        }
     }
     // A column of the result, row by row.
     QStringList column(const char *field) {
@@ -115,10 +149,11 @@ TEST_F(IstatistikTest, PerProductFiltersAndOrders) {
         screen->dxBarButton1->trigger();
 
         db::DataSet *q = dm->QryIstatistik;
-        const QStringList expected = QStringList{kPerProduct, kPeriod} + c.filterLines +
-                                     QStringList{QStringLiteral("Group By Turu,kodu,smadi"),
-                                                 kHaving1, kHaving2, c.orderLine};
-        EXPECT_EQ(q->selectSql(), expected);
+        // The rows of grouping the view with the case's filters and order.
+        expectSameRows(rows(q), viewRows(QStringList{kPerProductView, kPeriod} + c.filterLines +
+                                         QStringList{QStringLiteral("Group By Turu,kodu,smadi"),
+                                                     kHaving1, kHaving2, c.orderLine}));
+        EXPECT_EQ(q->selectSql().last(), c.orderLine);
         EXPECT_EQ(q->param(QStringLiteral("Tarih1")), QVariant(feb(1)));
         EXPECT_EQ(q->param(QStringLiteral("Tarih2")), QVariant(feb(28)));
         if (!c.agent.isEmpty()) {
@@ -176,13 +211,10 @@ TEST_F(IstatistikTest, DailyPrintoutsGroupByDayAndTheSecondIgnoresOrderAndHaving
     choose(&Screen::cxRadioButton2, false);
     screen->dxBarButton5->trigger();
     db::DataSet *q = dm->QryIstatistik;
-    EXPECT_EQ(q->selectSql().first(),
-              QStringLiteral("Select tarih,Turu,kodu ParcaNo,smadi ParcaAdi,Sum(safi) Miktari,"
-                             "Sum(Tutar) Tutari,Sum(tutar)/nullif(sum(coalesce(safi,0)),0) "
-                             "Ortalama,Min(Fiyat) Minumum,Max(Fiyat) Maximum From vw_istatistik"));
-    EXPECT_EQ(q->selectSql().mid(1),
-              (QStringList{kPeriod, QStringLiteral("Group By tarih,Turu,kodu,smadi"), kHaving1,
-                           kHaving2, QStringLiteral(" Order By tarih,Turu,Miktari DESC")}));
+    expectSameRows(rows(q), viewRows({kPerDayAndProductView, kPeriod,
+                                      QStringLiteral("Group By tarih,Turu,kodu,smadi"), kHaving1,
+                                      kHaving2,
+                                      QStringLiteral(" Order By tarih,Turu,Miktari DESC")}));
     // By day, then type, then quantity descending; MARUL's day has nothing to show.
     EXPECT_EQ(column("ParcaAdi"),
               (QStringList{"ELMA", "ARMUT", "DOMATES", "DOMATES", "KABAK", "ELMA"}));
@@ -245,7 +277,45 @@ TEST_F(IstatistikTest, PrintsReadTheScreensVariablesAndTheCurrentResult) {
     EXPECT_EQ(previews, 3);
     ASSERT_EQ(messages->count(), 1);
     EXPECT_EQ(messages->last().text, Screen::notACodeText(QStringLiteral("3'--")));
-    EXPECT_EQ(dm->QryIstatistik->selectSql().first(), kPerProduct);
+    EXPECT_TRUE(dm->QryIstatistik->selectSql().first().startsWith(QStringLiteral("Select Turu,")));
+}
+
+TEST_F(IstatistikTest, ProductsMissingFromTheRegisterKeepTheNamesTheirLinesCarry) {
+    // Product 7 was renamed between its lines and then deleted; a line has no product
+    // code. Both groupings must answer as over the view.
+    pending(QStringLiteral("insert into sbzmyv (kodu, smadi, turu) values (7, 'ERİK', 'Meyve')"));
+    pending(QStringLiteral("insert into alttoplam (faturano, sira, faturatarihi, komkodu) "
+                           "values ('F9', 9, '10.02.2009', 3)"));
+    const char *line = "insert into fatura (faturano, ustsira, sira, komisyoncukodu, tarih, "
+                       "parcano, safi, fiyat) values ('F9', 9, %1, 3, '10.02.2009', %2, %3, 2)";
+    pending(QString::fromLatin1(line).arg(91).arg(7).arg(5));
+    pending(QString::fromLatin1(line).arg(92).arg(7).arg(6));
+    pending(QStringLiteral("update sbzmyv set smadi = 'ERİK (CAN)' where kodu = 7"));
+    pending(QString::fromLatin1(line).arg(93).arg(7).arg(7));
+    pending(QString::fromLatin1(line).arg(94).arg(QStringLiteral("null")).arg(8));
+    pending(QStringLiteral("delete from sbzmyv where kodu = 7"));
+
+    for (QRadioButton *Screen::*order : {&Screen::cxRadioButton6, &Screen::cxRadioButton3}) {
+        choose(order, true);
+        screen->dxBarButton1Click();
+        const auto got = rows(dm->QryIstatistik);
+        expectSameRows(got, viewRows({kPerProductView, kPeriod,
+                                      QStringLiteral("Group By Turu,kodu,smadi"), kHaving1,
+                                      kHaving2, dm->QryIstatistik->selectSql().last()}));
+        QStringList names;
+        for (const auto &r : got)
+            names << r.at(2).toString();
+        EXPECT_TRUE(names.contains(QStringLiteral("ERİK")));
+        EXPECT_TRUE(names.contains(QStringLiteral("ERİK (CAN)")));
+        EXPECT_TRUE(names.contains(QString())); // the line without a product code
+    }
+    choose(&Screen::cxRadioButton2, false);
+    screen->dxBarButton5->trigger();
+    expectSameRows(rows(dm->QryIstatistik),
+                   viewRows({kPerDayAndProductView, kPeriod,
+                             QStringLiteral("Group By tarih,Turu,kodu,smadi"), kHaving1, kHaving2,
+                             QStringLiteral(" Order By tarih,Turu,Miktari DESC")}));
+    EXPECT_EQ(messages->count(), 0);
 }
 
 TEST_F(IstatistikTest, ShowingAgainEmptiesTheFiltersAndTheGrid) {

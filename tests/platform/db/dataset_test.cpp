@@ -172,6 +172,43 @@ TEST_F(DataSetTest, DisconnectClosesEveryDatasetAndCommits) {
               QStringLiteral("ELMA"));
 }
 
+// The statements stay prepared from run to run: a new select text, other columns,
+// and a connection closed and opened again must each be noticed.
+TEST_F(DataSetTest, RunAgainItStoresByTheColumnsItNowHas) {
+    auto ds = products();
+    ds->open();
+    ds->edit();
+    ds->field(QStringLiteral("SMADI")).setValue(QStringLiteral("ELMA"));
+    ds->post();
+    ds->close();
+    ds->setSelectSql({QStringLiteral("select turu, fiyati, smadi, kodu, tarihi from SBZMYV"),
+                      QStringLiteral("order by kodu")});
+    ds->open();
+    EXPECT_EQ(ds->field(QStringLiteral("SMADI")).asString(), QStringLiteral("ELMA"));
+    ds->next();
+    ds->edit();
+    ds->field(QStringLiteral("SMADI")).setValue(QStringLiteral("ARMUT"));
+    ds->field(QStringLiteral("FIYATI")).setValue(2.5);
+    ds->post();
+    EXPECT_EQ(ds->field(QStringLiteral("KODU")).asInteger(), 2);
+    EXPECT_EQ(s->exec(QStringLiteral("select smadi || '/' || turu from sbzmyv where kodu = 2"))
+                  .toString(),
+              QStringLiteral("ARMUT/Sebze"));
+    EXPECT_DOUBLE_EQ(s->exec(QStringLiteral("select fiyati from sbzmyv where kodu = 2")).toDouble(),
+                     2.5);
+    EXPECT_EQ(s->exec(QStringLiteral("select smadi from sbzmyv where kodu = 1")).toString(),
+              QStringLiteral("ELMA"));
+
+    s->db->disconnect();
+    s->db->connect();
+    ds->open();
+    ds->next();
+    EXPECT_EQ(ds->field(QStringLiteral("SMADI")).asString(), QStringLiteral("ARMUT"));
+    ds->remove();
+    EXPECT_EQ(ds->field(QStringLiteral("KODU")).asInteger(), 3);
+    EXPECT_EQ(s->exec(QStringLiteral("select count(*) from sbzmyv")).toInt(), 499);
+}
+
 // Two workstations on the private server. A generated store writes over the row only
 // as this workstation read it; the columns the database derives take no part.
 TEST(DataSetServer, AStoreNeverOverwritesAnotherWorkstationsChange) {
