@@ -5,6 +5,7 @@
 #include "admin/tfrmserver.h"
 #include "admin/tfrmyedekleme.h"
 #include "core/tdmodul.h"
+#include "core/textfile.h"
 #include "masterdata/tfrmkomisyoncu.h"
 #include "masterdata/tfrmkomisyonculistesi.h"
 #include "masterdata/tfrmmustahsil.h"
@@ -104,17 +105,9 @@ protected:
     }
 };
 
+// A missing file raises the Turkish file error, which names the file's full path.
 QString readFirstLine(const QString &name) {
-    QFile f(name);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file \"%1\". %2")
-                .arg(QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()), f.errorString())
-                .toStdString());
-    QByteArray line = f.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return db::fromWin1254(line);
+    return TextFile::readLines(name).value(0);
 }
 
 } // namespace
@@ -244,27 +237,29 @@ void TFrmAnamenu::buildMenu() {
         "QMenuBar::item { padding: 6px 12px; border-radius: 3px; }"
         "QMenuBar::item:selected { background: #d5e6da; }"
         "QMenuBar::item:disabled { color: #9fb0a5; padding: 6px 0px; }"));
+    // "&" underlines the letter that opens an item of the bar with Alt.
     auto item = [this](const QString &caption, const QKeySequence &key = {}) {
         auto *a = new QAction(caption, this);
         if (!key.isEmpty()) {
             a->setShortcut(key);
             a->setShortcutContext(Qt::ApplicationShortcut);
         }
-        a->setToolTip(caption);
-        a->setStatusTip(caption);
+        const QString plain = QString(caption).remove(QLatin1Char('&'));
+        a->setToolTip(plain);
+        a->setStatusTip(plain);
         return a;
     };
 
-    dxBarFaturaListesi = item(QStringLiteral("Fatura Listesi [F6]"), QKeySequence(Qt::Key_F6));
-    dxBarFaturaGirisi = item(QStringLiteral("FATURA GİRİŞİ [F7]"), QKeySequence(Qt::Key_F7));
+    dxBarFaturaListesi = item(QStringLiteral("Fatura &Listesi [F6]"), QKeySequence(Qt::Key_F6));
+    dxBarFaturaGirisi = item(QStringLiteral("FATURA &GİRİŞİ [F7]"), QKeySequence(Qt::Key_F7));
     bar->addAction(dxBarFaturaListesi);
     bar->addAction(dxBarFaturaGirisi);
     groupRule();
-    dxBarGunlukFiyat = item(QStringLiteral("Günlük Fiyat Listesi"));
+    dxBarGunlukFiyat = item(QStringLiteral("Günlük &Fiyat Listesi"));
     bar->addAction(dxBarGunlukFiyat);
     groupRule();
 
-    dxBarTanimlar = bar->addMenu(QStringLiteral("TANIMLAR"));
+    dxBarTanimlar = bar->addMenu(QStringLiteral("&TANIMLAR"));
     dxBarListeler = dxBarTanimlar->addMenu(QStringLiteral("Listeler"));
     dxBarMustahsilListesi = item(QStringLiteral("Müstahsil Listesi"));
     dxBarKomisyoncuListesi = item(QStringLiteral("Komisyoncu Listesi"));
@@ -283,7 +278,7 @@ void TFrmAnamenu::buildMenu() {
     dxBarTanimlar->addAction(dxBarKullaniciTanimlari);
     groupRule();
 
-    dxBarRaporlar = bar->addMenu(QStringLiteral("RAPORLAR"));
+    dxBarRaporlar = bar->addMenu(QStringLiteral("&RAPORLAR"));
     dxBarIstatistikRaporu = item(QStringLiteral("İstatistik Raporu"));
     dxBarRusumRaporu = item(QStringLiteral("Rusum Raporu"));
     dxBarIsgaliyeListesi = item(QStringLiteral("İşgaliye Listesi"));
@@ -307,7 +302,7 @@ void TFrmAnamenu::buildMenu() {
         m->setToolTipsVisible(true);
     groupRule();
 
-    dxBarYeniKullanici = item(QStringLiteral("Yeni Kullanıcı Olarak Gir"));
+    dxBarYeniKullanici = item(QStringLiteral("&Yeni Kullanıcı Olarak Gir"));
     bar->addAction(dxBarYeniKullanici);
     dxBarProgramiKapat = item(QStringLiteral("PROGRAMI KAPAT"));
     dxBarProgramiKapat->setIcon(ui::drawnIcon(ui::IconKind::Close));
@@ -449,16 +444,7 @@ void TFrmAnamenu::cxButton1Click() {
     }
 
     // 5.1: the location of the last good login.
-    {
-        QFile f(QStringLiteral("server.ini"));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error(
-                QStringLiteral("Cannot create file \"%1\". %2")
-                    .arg(QDir::toNativeSeparators(QFileInfo(f.fileName()).absoluteFilePath()),
-                         f.errorString())
-                    .toStdString());
-        f.write(db::toWin1254(cxTextEdit3->text()) + "\r\n");
-    }
+    TextFile::writeLines(QStringLiteral("server.ini"), {cxTextEdit3->text()});
 
     // The database copies the entering user into every line stored from now on.
     {

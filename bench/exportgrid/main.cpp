@@ -102,7 +102,7 @@ int main(int argc, char *argv[]) {
     const long beforeKb = bench::residentKb();
 
     // First export: the walk also reads the rows the grid has not read yet.
-    ui::SaveDialogScript dialog;
+    ui::ModalScript dialog;
     dialog.choose(args.size() > 3 ? args.at(3) : dir.filePath(QStringLiteral("grid.txt")));
     dialog.choose(dir.filePath(QStringLiteral("again.txt")));
     QString path;

@@ -3,16 +3,89 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/fbapi.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 #include "platform/db/win1254.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace hal::db {
 
 using namespace Firebird;
 
-void BackupService::backup(const QString &databaseLocation, const QString &targetFile,
-                           const QString &user, const QString &password, const Log &log) {
+namespace {
+
+// The tables a backup will write, so progress can say how far; 0 when it cannot be read
+// (the backup itself then reports the reason).
+int countTables(const QString &location, const QString &user, const QString &password) {
+    try {
+        Connection c;
+        c.setDatabaseName(location);
+        c.setParams({QStringLiteral("user_name=") + user, QStringLiteral("password=") + password});
+        c.connect();
+        Transaction t(&c);
+        Statement st(&c, &t);
+        st.setSql(QStringLiteral("select count(*) from rdb$relations "
+                                 "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"));
+        st.execute();
+        const int n = st.fetch() ? st.value(0).toInt() : 0;
+        t.commit();
+        c.disconnect();
+        return n;
+    } catch (const DbError &) {
+        return 0;
+    }
+}
+
+// Reads the engine's verbose lines ("writing data for table KMSY", "12 records written",
+// "... 123456 bytes written") into progress.
+struct LineReader {
+    BackupProgress progress;
+    qint64 bytes = 0;
+
+    bool read(const QString &line) {
+        static const QRegularExpression table(QStringLiteral("writing data for table (\\S+)"));
+        static const QRegularExpression records(QStringLiteral("(\\d+) records written"));
+        static const QRegularExpression written(QStringLiteral("(\\d+) bytes written"));
+        if (const auto m = table.match(line); m.hasMatch()) {
+            progress.table = m.captured(1).remove(QLatin1Char('"'));
+            ++progress.tables;
+            return true;
+        }
+        if (const auto m = records.match(line); m.hasMatch()) {
+            progress.records += m.captured(1).toLongLong();
+            return true;
+        }
+        if (const auto m = written.match(line); m.hasMatch())
+            bytes = m.captured(1).toLongLong();
+        return false;
+    }
+};
+
+QString failureReason(const DbError &e) {
+    const QString text = e.message();
+    if (text.contains(QLatin1String("backup file"), Qt::CaseInsensitive))
+        return QStringLiteral("yedek dosyası oluşturulamadı (klasör yok ya da yazma izni yok)");
+    if (e.hasCode(335544472))
+        return QStringLiteral("kullanıcı adı ya da şifre kabul edilmedi");
+    if (e.hasCode(335544721))
+        return QStringLiteral("sunucuya ulaşılamadı");
+    if (e.hasCode(335544344) || e.hasCode(335544734))
+        return QStringLiteral("veritabanı dosyası bulunamadı ya da okunamadı");
+    return QStringLiteral("veritabanı sunucusunun bildirdiği neden aşağıda");
+}
+
+} // namespace
+
+BackupSummary BackupService::backup(const QString &databaseLocation, const QString &targetFile,
+                                    const QString &user, const QString &password,
+                                    const Progress &progress) {
+    LineReader reader;
+    if (progress) {
+        reader.progress.tableCount = countTables(databaseLocation, user, password);
+        progress(reader.progress);
+    }
     QString manager = QStringLiteral("service_mgr");
     QString database = Connection::clientLocation(databaseLocation);
     QString target = targetFile.trimmed();
@@ -30,10 +103,21 @@ void BackupService::backup(const QString &databaseLocation, const QString &targe
     attach.str(isc_spb_user_name, user);
     attach.str(isc_spb_password, password);
     const QByteArray managerName = manager.toUtf8();
-    IService *svc = fb::call([&](auto s) {
-        return fb::provider()->attachServiceManager(s, managerName.constData(), attach.length(),
-                                                    attach.buffer());
-    });
+    // Which database, which file and why, in Turkish; the server's text after it.
+    auto told = [&](const DbError &e) {
+        return DbError(QStringLiteral("\"%1\" veritabanı \"%2\" dosyasına yedeklenemedi: %3\n\n%4")
+                           .arg(databaseLocation, targetFile, failureReason(e), e.message()),
+                       e.codes(), e.sqlState(), e.sqlCode());
+    };
+    IService *svc = nullptr;
+    try {
+        svc = fb::call([&](auto s) {
+            return fb::provider()->attachServiceManager(s, managerName.constData(),
+                                                        attach.length(), attach.buffer());
+        });
+    } catch (const DbError &e) {
+        throw told(e);
+    }
     auto detach = [&] {
         fb::Status st;
         svc->detach(st.get());
@@ -65,8 +149,9 @@ void BackupService::backup(const QString &databaseLocation, const QString &targe
                     p += sizeof(unsigned short);
                     if (len > 0) {
                         more = true;
-                        if (log)
-                            log(fromWin1254(reinterpret_cast<const char *>(p), len).trimmed());
+                        if (reader.read(fromWin1254(reinterpret_cast<const char *>(p), len)) &&
+                            progress)
+                            progress(reader.progress);
                     }
                     p += len;
                 } else if (item == isc_info_truncated || item == isc_info_svc_timeout ||
@@ -77,11 +162,21 @@ void BackupService::backup(const QString &databaseLocation, const QString &targe
                 }
             }
         }
+    } catch (const DbError &e) {
+        detach();
+        throw told(e);
     } catch (...) {
         detach();
         throw;
     }
     detach();
+    BackupSummary summary;
+    summary.tables = reader.progress.tables;
+    summary.records = reader.progress.records;
+    summary.bytes = reader.bytes;
+    if (!Connection::isRemote(databaseLocation) && QFileInfo::exists(target))
+        summary.bytes = QFileInfo(target).size();
+    return summary;
 }
 
 } // namespace hal::db

@@ -4,6 +4,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/displayformat.h"
 #include "platform/ui/fieldtypes.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/style.h"
 #include "platform/ui/textconversion.h"
 
@@ -168,10 +169,25 @@ void DataEditor::userEdited() {
 }
 
 void DataEditor::commit() {
+    checkText();
     if (!dirty_ || !isBound())
         return;
     writeField(editValue());
     dirty_ = false;
+}
+
+bool DataEditor::finishEditing() {
+    if (guarded([this] { commit(); })) {
+        emit editingFinished();
+        return true;
+    }
+    // The box keeps the focus and the typed text, as with a refused exit. The focus comes
+    // back after the error box and after whatever took it.
+    QTimer::singleShot(0, inner_, [w = QPointer<QWidget>(inner_)] {
+        if (w)
+            w->setFocus(Qt::OtherFocusReason);
+    });
+    return false;
 }
 
 int DataEditor::asInteger() const {
@@ -192,20 +208,15 @@ bool DataEditor::eventFilter(QObject *watched, QEvent *event) {
             // What was typed stays pending, and no error box can call up another one.
             if (passingFocus(event))
                 return QWidget::eventFilter(watched, event);
-            try {
-                commit();
-            } catch (...) {
-                // The box keeps the focus and the typed text, as with a refused exit.
-                QTimer::singleShot(0, inner_, [w = inner_] { w->setFocus(); });
-                throw;
-            }
-            emit editingFinished();
+            finishEditing();
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
+            // When the focus has already moved on (the window's Enter-to-next), leaving
+            // the box has done the work.
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-                !qobject_cast<QPlainTextEdit *>(inner_)) {
-                commit();
-                emit editingFinished();
+                !qobject_cast<QPlainTextEdit *>(inner_) && inner_->hasFocus()) {
+                if (!finishEditing())
+                    return true;
             }
         }
     }
@@ -326,8 +337,14 @@ QVariant DateEdit::editValue() const {
     const QString t = edit_->text();
     if (noDigits(t))
         return {};
-    const QDate d = QDate::fromString(t, DisplayFormat::dateFormat());
-    return d.isValid() ? QVariant(d) : lastGood_;
+    checkText();
+    return QDate::fromString(t, DisplayFormat::dateFormat());
+}
+
+void DateEdit::checkText() const {
+    const QString t = edit_->text();
+    if (!noDigits(t) && !QDate::fromString(t, DisplayFormat::dateFormat()).isValid())
+        throw ConversionError(invalidDateMessage());
 }
 
 void DateEdit::applyReadOnly(bool on) {
@@ -337,13 +354,9 @@ void DateEdit::applyReadOnly(bool on) {
 
 bool DateEdit::eventFilter(QObject *watched, QEvent *event) {
     if (watched == edit_ && event->type() == QEvent::FocusOut && !passingFocus(event)) {
-        const QString t = edit_->text();
-        if (!noDigits(t) && !QDate::fromString(t, DisplayFormat::dateFormat()).isValid()) {
-            const QVariant back = lastGood_;
-            showValue(back);
-        } else if (!isBound()) {
+        if (finishEditing() && !isBound())
             lastGood_ = editValue();
-        }
+        return false;
     }
     return DataEditor::eventFilter(watched, event);
 }
@@ -374,8 +387,8 @@ void DateEdit::showCalendar() {
 NumberEdit::NumberEdit(QWidget *parent) : DataEditor(parent), edit_(new QLineEdit(this)) {
     setInner(edit_);
     edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit_->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[-+]?[0-9]*([.,][0-9]*)?$")), edit_));
+    // No keystroke filter: a text that is no number is refused with a message when the
+    // box is left, rather than keys silently swallowed.
     connect(edit_, &QLineEdit::textEdited, this, [this] { userEdited(); });
 }
 
@@ -414,13 +427,29 @@ void NumberEdit::applyReadOnly(bool on) {
     edit_->setReadOnly(on);
 }
 
+void NumberEdit::checkText() const {
+    if (editing_ && !edit_->text().trimmed().isEmpty())
+        toFloat(edit_->text());
+}
+
 bool NumberEdit::eventFilter(QObject *watched, QEvent *event) {
     if (watched == edit_) {
+        if (event->type() == QEvent::KeyPress) {
+            // The keypad's decimal key types the decimal comma whatever the layout says.
+            auto *ke = static_cast<QKeyEvent *>(event);
+            if ((ke->modifiers() & Qt::KeypadModifier) && ke->text() == QLatin1String(".") &&
+                !edit_->isReadOnly()) {
+                edit_->insert(QStringLiteral(","));
+                userEdited();
+                return true;
+            }
+        }
         if (event->type() == QEvent::FocusIn && !editing_) {
             editing_ = true;
             showText(true);
         } else if (event->type() == QEvent::FocusOut && !passingFocus(event)) {
-            const bool result = DataEditor::eventFilter(watched, event); // may raise
+            if (!finishEditing())
+                return false; // keeps the typed text until it is a number
             editing_ = false;
             const QString t = edit_->text();
             if (t.trimmed().isEmpty()) {
@@ -430,7 +459,7 @@ bool NumberEdit::eventFilter(QObject *watched, QEvent *event) {
                 shown_ = decimals_ >= 0 ? DisplayFormat::round(v, decimals_) : v;
             }
             showText(false);
-            return result;
+            return false;
         }
     }
     return DataEditor::eventFilter(watched, event);
@@ -492,6 +521,11 @@ QVariant SpinEdit::editValue() const {
     return toInteger(t);
 }
 
+void SpinEdit::checkText() const {
+    if (!edit_->text().trimmed().isEmpty())
+        toInteger(edit_->text());
+}
+
 void SpinEdit::applyReadOnly(bool on) {
     edit_->setReadOnly(on);
     up_->setEnabled(!on);
@@ -517,7 +551,27 @@ ComboEdit::ComboEdit(QWidget *parent) : DataEditor(parent), combo_(new QComboBox
 }
 
 QString ComboEdit::text() const {
-    return combo_->currentText();
+    return itemText(combo_->currentText());
+}
+
+QString ComboEdit::itemText(const QString &typed) const {
+    const QLocale &turkish = DisplayFormat::locale();
+    const QString wanted = turkish.toUpper(typed.trimmed());
+    for (int i = 0; i < combo_->count(); ++i)
+        if (turkish.toUpper(combo_->itemText(i)) == wanted)
+            return combo_->itemText(i);
+    return typed;
+}
+
+bool ComboEdit::eventFilter(QObject *watched, QEvent *event) {
+    // Leaving the box shows the item a typed text stands for.
+    if (watched == combo_ && event->type() == QEvent::FocusOut && !passingFocus(event) &&
+        combo_->isEditable()) {
+        const QString item = itemText(combo_->currentText());
+        if (item != combo_->currentText())
+            showValue(item); // no user signal: the field got the item's text while typing
+    }
+    return DataEditor::eventFilter(watched, event);
 }
 
 void ComboEdit::setItems(const QStringList &items) {
@@ -553,7 +607,7 @@ void ComboEdit::showValue(const QVariant &value) {
 }
 
 QVariant ComboEdit::editValue() const {
-    const QString t = combo_->currentText();
+    const QString t = text();
     if (!isBound())
         return t;
     return convertForField(t);

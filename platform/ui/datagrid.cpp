@@ -484,7 +484,7 @@ void DataGrid::keyPressEvent(QKeyEvent *event) {
         !isReadOnly()) {
         DataSet *ds = dataSet();
         if (ds && ds->active() && ds->fetchedCount() > 0 &&
-            Messages::question(QStringLiteral("Kayıt Silinsin mi?")))
+            Messages::deleteQuestion(QStringLiteral("Kayıt Silinsin mi?")))
             ds->remove();
         return;
     }

@@ -21,7 +21,7 @@
 using hal::ExportGrid;
 using hal::ui::DataGrid;
 using hal::ui::GridColumn;
-using hal::ui::SaveDialogScript;
+using hal::ui::ModalScript;
 
 namespace {
 
@@ -67,7 +67,7 @@ protected:
 
     // Exports with the dialog answering name; returns the path written.
     QString exportAs(const QString &word, const QString &name) {
-        SaveDialogScript dialog;
+        ModalScript dialog;
         dialog.choose(name);
         return ExportGrid(dm->SaveDialog1, grid.get(), word);
     }
@@ -169,17 +169,17 @@ TEST_F(ExportGridTest, DialogGetsEachWordsExtensionAndFilterAndCancelWritesNothi
         {QStringLiteral("html"), QStringLiteral("Web Sayfası(*.html)|*.html")},
         {QStringLiteral("xml"), QStringLiteral("Xml Belgesi(*.xml)|*.xml")},
     };
-    SaveDialogScript dialog; // nothing queued: every dialog is cancelled
+    ModalScript dialog; // nothing queued: every dialog is cancelled
     for (const auto &[word, filter] : words) {
         EXPECT_TRUE(ExportGrid(dm->SaveDialog1, grid.get(), word).isEmpty());
-        ASSERT_FALSE(dialog.records().empty());
-        EXPECT_EQ(dialog.records().back().defaultExt_, word);
-        EXPECT_EQ(dialog.records().back().filter_, filter);
+        ASSERT_FALSE(dialog.saveDialogs().empty());
+        EXPECT_EQ(dialog.saveDialogs().back().defaultExt_, word);
+        EXPECT_EQ(dialog.saveDialogs().back().filter_, filter);
     }
     // An unknown word (or another spelling) shows no dialog at all.
     for (const char *other : {"pdf", "XLS", ""})
         EXPECT_TRUE(ExportGrid(dm->SaveDialog1, grid.get(), QString::fromLatin1(other)).isEmpty());
-    EXPECT_EQ(dialog.count(), 4);
+    EXPECT_EQ(int(dialog.saveDialogs().size()), 4);
     EXPECT_TRUE(QDir(dir.path())
                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                     .isEmpty());

@@ -3,6 +3,7 @@
 #include "platform/report/reportcomponent.h"
 #include "platform/report/reportdesigner.h"
 #include "platform/report/reportpreview.h"
+#include "platform/ui/modalscript.h"
 #include "tests/platform/report/sampledata.h"
 
 #include <QCoreApplication>
@@ -107,9 +108,10 @@ TEST_F(WidgetsTest, PreviewNavigatesZoomsFindsAndSaves) {
 
 TEST_F(WidgetsTest, ShowReportPreparesAndRunsThePreview) {
     int shownPages = -1;
-    report.setDialogRunner([&shownPages](QDialog &dialog) {
+    hal::ui::ModalScript script([&shownPages](QDialog &dialog) {
         if (auto *preview = qobject_cast<ReportPreview *>(&dialog))
             shownPages = preview->pageCount();
+        return int(QDialog::Accepted);
     });
     report.showReport();
     EXPECT_EQ(shownPages, report.preparedReport().pageCount());
@@ -118,11 +120,14 @@ TEST_F(WidgetsTest, ShowReportPreparesAndRunsThePreview) {
 
 TEST_F(WidgetsTest, DesignerPreviewsListsInsertsReportsErrorsAndSaves) {
     QString designed;
-    report.setDialogRunner([&designed](QDialog &dialog) {
-        if (auto *designer = qobject_cast<ReportDesigner *>(&dialog))
-            designed = designer->fileName();
-    });
-    report.designReport();
+    {
+        hal::ui::ModalScript script([&designed](QDialog &dialog) {
+            if (auto *designer = qobject_cast<ReportDesigner *>(&dialog))
+                designed = designer->fileName();
+            return int(QDialog::Accepted);
+        });
+        report.designReport();
+    }
     EXPECT_EQ(designed, path);
 
     auto designer = report.createDesigner();

@@ -14,11 +14,14 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -35,7 +38,7 @@ void showAndActivate(QWidget &w) {
 }
 
 TEST(Messages, RecordsTextIconCaptionButtonsAndAnswersQuestions) {
-    MessageScript script;
+    ModalScript script;
     script.reply(true).reply(false);
     Messages::warning(QStringLiteral("Komisyoncu Bulunamadı!"));
     Messages::information(QStringLiteral("Bilgiler Kaydedildi"));
@@ -59,6 +62,80 @@ TEST(Messages, RecordsTextIconCaptionButtonsAndAnswersQuestions) {
     EXPECT_EQ(r[5].caption, QStringLiteral("Bilgi"));
 }
 
+// Answers the next real message box with a key, once it is up.
+void pressInNextBox(Qt::Key key) {
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, key] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->deleteLater();
+        timer->stop();
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+    });
+    timer->start(10);
+}
+
+TEST(Messages, EnterInADeleteQuestionAnswersNoAndTheWindowGetsTheKeyboardBack) {
+    QWidget w;
+    auto *edit = new QLineEdit(&w);
+    showAndActivate(w);
+    edit->setFocus();
+    pressInNextBox(Qt::Key_Return);
+    EXPECT_FALSE(Messages::deleteQuestion(QStringLiteral("Kayıt Silinsin mi?")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }));
+    EXPECT_TRUE(edit->hasFocus());
+    pressInNextBox(Qt::Key_Return);
+    EXPECT_TRUE(Messages::question(QStringLiteral("Devam Etmek İstiyor musunuz?")));
+    pressInNextBox(Qt::Key_Escape);
+    EXPECT_FALSE(Messages::question(QStringLiteral("Devam Etmek İstiyor musunuz?")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+}
+
+TEST(Keyboard, EnterPressesTheFocusedButtonAndF10OrAltLetterOpenTheMenuBar) {
+    QMainWindow w;
+    auto *central = new QWidget;
+    auto *column = new QVBoxLayout(central);
+    auto *edit = new QLineEdit;
+    auto *apply = new QPushButton(QStringLiteral("Uygula"));
+    auto *path = new QToolButton;
+    path->setText(QStringLiteral("Data Yolu ..."));
+    path->setFocusPolicy(Qt::StrongFocus);
+    column->addWidget(edit);
+    column->addWidget(apply);
+    column->addWidget(path);
+    w.setCentralWidget(central);
+    QMenu *tanimlar = w.menuBar()->addMenu(QStringLiteral("&TANIMLAR"));
+    tanimlar->addAction(QStringLiteral("Sabitler"));
+    QMenu *raporlar = w.menuBar()->addMenu(QStringLiteral("&RAPORLAR"));
+    raporlar->addAction(QStringLiteral("Rusum Raporu"));
+    new KeyPreview(&w); // the screens' Enter-to-next leaves buttons alone
+    showAndActivate(w);
+    int applied = 0, browsed = 0;
+    QObject::connect(apply, &QPushButton::clicked, [&] { ++applied; });
+    QObject::connect(path, &QToolButton::clicked, [&] { ++browsed; });
+
+    apply->setFocus();
+    QTest::keyClick(apply, Qt::Key_Return);
+    QTest::keyClick(apply, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(applied, 2);
+    EXPECT_TRUE(apply->hasFocus());
+    path->setFocus();
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_EQ(browsed, 1);
+
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == tanimlar; }));
+    QTest::keyClick(tanimlar, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == raporlar; }));
+    raporlar->close();
+}
+
 // A control whose handler fails the way screens do: with an exception.
 class FailingButton : public QWidget {
 public:
@@ -74,7 +151,7 @@ protected:
 
 TEST(Application, EscapingExceptionEndsTheHandlerAndShowsTheErrorBox) {
     ASSERT_NE(dynamic_cast<Application *>(QCoreApplication::instance()), nullptr);
-    MessageScript script;
+    ModalScript script;
     FailingButton w;
     w.setFocusPolicy(Qt::StrongFocus);
     showAndActivate(w);
@@ -260,7 +337,8 @@ Screen *screenGlobal = nullptr;
 
 TEST(Screens, PerUseScreenIsDestroyedAndItsPointerClearedAlsoOnError) {
     int seenAlive = 0;
-    setModalExec([&](QDialog &d) {
+    ModalScript script;
+    script.onDialog([&](QDialog &d) {
         EXPECT_EQ(&d, screenGlobal);
         EXPECT_TRUE(d.isVisible());
         seenAlive = Screen::alive;
@@ -274,11 +352,10 @@ TEST(Screens, PerUseScreenIsDestroyedAndItsPointerClearedAlsoOnError) {
     EXPECT_EQ(Screen::alive, 0);
     EXPECT_EQ(screenGlobal, nullptr);
 
-    setModalExec([](QDialog &) -> int { throw std::runtime_error("lock conflict"); });
+    script.onDialog([](QDialog &) -> int { throw std::runtime_error("lock conflict"); });
     EXPECT_THROW(runPerUse<Screen>(screenGlobal), std::runtime_error);
     EXPECT_EQ(Screen::alive, 0);
     EXPECT_EQ(screenGlobal, nullptr);
-    setModalExec({});
 }
 
 TEST(Screens, LongLivedScreenShowsCentredOnTheMainWindowAndHidesOnClose) {
@@ -340,7 +417,7 @@ struct HandlerTarget : QObject {
 // A handler that throws shows the general error box at its own boundary; the signal's
 // emitter carries on, and a slot taking fewer arguments than the signal still connects.
 TEST(Handlers, ExceptionsStopAtTheHandlerAndShowTheErrorBox) {
-    MessageScript script;
+    ModalScript script;
     QAction action;
     HandlerTarget target;
     onCommand(&action, &QAction::triggered, &target, &HandlerTarget::fail);
