@@ -1,5 +1,7 @@
 #include "platform/ui/modalscript.h"
 
+#include "platform/ui/screens.h"
+
 #include <QDialog>
 #include <QScopeGuard>
 #include <deque>
@@ -138,6 +140,7 @@ bool scriptDialog(QDialog &dialog, int *result) {
     }
     dialog.setModal(true);
     dialog.show();
+    keepOnScreen(&dialog);
     const auto hide = qScopeGuard([&dialog] { dialog.hide(); });
     // A copy: the function may set the next one while it runs.
     const ModalScript::DialogRun run = s.onDialog;

@@ -3,6 +3,7 @@
 #include "platform/ui/keyboard.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -10,6 +11,29 @@
 namespace hal::ui {
 
 namespace {
+
+// Esc and the window's close button stop the work only where "İptal" may.
+class ProgressDialog : public QProgressDialog {
+public:
+    ProgressDialog(QWidget *parent, bool stoppable)
+        : QProgressDialog(parent), stoppable_(stoppable) {}
+    void reject() override {
+        if (stoppable_)
+            cancel();
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override {
+        if (stoppable_)
+            QProgressDialog::closeEvent(event);
+        else
+            event->ignore();
+    }
+
+private:
+    bool stoppable_;
+};
+
 int &showAfter() {
     static int ms = 500;
     return ms;
@@ -34,10 +58,10 @@ Progress::~Progress() {
     }
 }
 
-void Progress::show() {
+void Progress::show(const QString &label) {
     owner_ = keyboardWindow();
     focus_ = owner_ ? owner_->focusWidget() : nullptr;
-    auto *dialog = new QProgressDialog(owner_);
+    auto *dialog = new ProgressDialog(owner_, stopping_ == CanCancel);
     dialog_ = dialog;
     dialog->setWindowTitle(QStringLiteral(" "));
     dialog->setWindowModality(Qt::ApplicationModal);
@@ -45,14 +69,11 @@ void Progress::show() {
     dialog->setAutoReset(false);
     dialog->setAutoClose(false);
     dialog->setMinimumWidth(420);
-    dialog->setLabelText(what_);
-    if (stopping_ == CanCancel) {
+    dialog->setLabelText(label);
+    if (stopping_ == CanCancel)
         dialog->setCancelButtonText(QStringLiteral("İptal"));
-        QObject::connect(dialog, &QProgressDialog::canceled, dialog,
-                         [this] { cancelled_ = true; });
-    } else {
+    else
         dialog->setCancelButton(nullptr);
-    }
     dialog->show();
     dialog->activateWindow();
 }
@@ -60,21 +81,21 @@ void Progress::show() {
 void Progress::step(qint64 done, qint64 total, const QString &detail) {
     if (!dialog_ && started_.elapsed() < showAfter())
         return;
-    if (lastEvents_.elapsed() < kEventsEvery && dialog_ && !cancelled_)
+    if (dialog_ && lastEvents_.elapsed() < kEventsEvery && !dialog_->wasCanceled())
         return;
     lastEvents_.restart();
+    const QString label = detail.isEmpty() ? what_ : what_ + QLatin1Char('\n') + detail;
     if (!dialog_)
-        show();
-    // The bar works in per mille, so counts beyond int's range fit.
+        show(label);
     if (total > 0) {
         dialog_->setRange(0, 1000);
         dialog_->setValue(static_cast<int>(std::clamp<qint64>(done * 1000 / total, 0, 1000)));
     } else {
         dialog_->setRange(0, 0);
     }
-    dialog_->setLabelText(detail.isEmpty() ? what_ : what_ + QLatin1Char('\n') + detail);
+    dialog_->setLabelText(label);
     QCoreApplication::processEvents();
-    if (cancelled_)
+    if (stopping_ == CanCancel && dialog_ && dialog_->wasCanceled())
         throw Cancelled();
 }
 

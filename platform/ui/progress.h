@@ -43,7 +43,7 @@ public:
     static void setShowAfter(int ms);
 
 private:
-    void show();
+    void show(const QString &label);
 
     QString what_;
     Stopping stopping_;
@@ -52,7 +52,6 @@ private:
     QPointer<QProgressDialog> dialog_;
     QPointer<QWidget> owner_;
     QPointer<QWidget> focus_;
-    bool cancelled_ = false;
 };
 
 } // namespace hal::ui

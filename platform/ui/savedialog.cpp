@@ -94,12 +94,12 @@ bool SaveDialog::Execute() {
     // Qt's own dialog, so its words can be ours rather than the system's.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setProxyModel(new TurkishFileColumns(&dialog));
+    dialog.setAcceptMode(QFileDialog::AcceptSave); // before the labels: it resets them
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Konum:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dosya adı:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dosya türü:"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Kaydet"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Vazgeç"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The export replaces an existing file without asking.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);

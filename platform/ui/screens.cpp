@@ -24,10 +24,10 @@ void setModalExec(ModalExec exec) {
 }
 
 int execModal(QDialog &dialog) {
+    blankTitle(&dialog);
     int scripted = 0;
     if (detail::scriptDialog(dialog, &scripted))
         return scripted;
-    blankTitle(&dialog);
     QPointer<QWidget> owner = keyboardWindow();
     QPointer<QWidget> focus = owner ? owner->focusWidget() : nullptr;
     // Without a window manager a new window gets no keyboard by itself; afterwards the

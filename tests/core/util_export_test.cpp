@@ -2,6 +2,7 @@
 #include "core/util_export.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/savedialog.h"
 #include "platform/xls/exporterror.h"
 #include "tests/platform/xls/readback.h"
@@ -14,6 +15,8 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -234,6 +237,48 @@ TEST_F(ExportGridTest, EveryRecordIsWrittenAndTheGridKeepsItsRow) {
     EXPECT_EQ(ds()->recNo(), 5);
     EXPECT_EQ(grid->currentIndex().row(), gridRow);
     EXPECT_EQ(grid->dataModel()->recordCount(), 1003);
+}
+
+// Presses "İptal" as soon as a progress dialog shows, noting what it said.
+class CancelOnShow : public QObject {
+public:
+    QString said;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QProgressDialog *>(watched)) {
+                said = dialog->labelText();
+                QMetaObject::invokeMethod(dialog, "cancel");
+            }
+        return false;
+    }
+};
+
+// A long export tells how far it is, and "İptal" stops it with nothing left behind.
+TEST_F(ExportGridTest, ALongExportShowsHowFarAndIptalStopsItLeavingNoFile) {
+    sql("insert into sbzmyv (kodu, smadi) with recursive n (i) as (select 10 from rdb$database "
+        "union all select i + 1 from n where i < 1009) select i, 'ÜRÜN ' || i from n");
+    ds()->close();
+    ds()->open();
+    hal::ui::Progress::setShowAfter(0); // as if the work had run half a second
+    const auto restore = qScopeGuard([] { hal::ui::Progress::setShowAfter(500); });
+    CancelOnShow cancel;
+    qApp->installEventFilter(&cancel);
+    for (const char *word : {"xls", "txt"}) {
+        cancel.said.clear();
+        EXPECT_THROW(exportAs(QString::fromLatin1(word), file("uzun")), hal::ui::Cancelled);
+        EXPECT_TRUE(cancel.said.startsWith(QStringLiteral("Dosyaya aktarılıyor: ") + file("uzun.") +
+                                           QString::fromLatin1(word)))
+            << cancel.said.toStdString();
+        EXPECT_TRUE(cancel.said.contains(QStringLiteral(" kayıt"))) << cancel.said.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
+    }
+    qApp->removeEventFilter(&cancel);
+    // Without the press the same export runs to its end.
+    EXPECT_EQ(exportAs(QStringLiteral("txt"), file("uzun.txt")), file("uzun.txt"));
+    EXPECT_EQ(fileBytes(file("uzun.txt")).count('\n'), 1 + 1003);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/savedialog.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/settingsstore.h"
 #include "platform/ui/toolbar.h"
@@ -11,6 +12,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -18,11 +22,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -356,6 +362,88 @@ TEST(Screens, PerUseScreenIsDestroyedAndItsPointerClearedAlsoOnError) {
     EXPECT_THROW(runPerUse<Screen>(screenGlobal), std::runtime_error);
     EXPECT_EQ(Screen::alive, 0);
     EXPECT_EQ(screenGlobal, nullptr);
+}
+
+TEST(SaveDialog, SpeaksTurkishThroughout) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("yedek")));
+    QFile file(dir.filePath(QStringLiteral("liste.xls")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, 'x'));
+    file.close();
+    SaveDialog dialog;
+    dialog.DefaultExt = QStringLiteral("xls");
+    dialog.Filter = QStringLiteral("Microsoft Excel Belgesi(*.xls)|*.xls");
+    dialog.FileName = file.fileName();
+
+    QString title, accept, reject;
+    QStringList headers;
+    QMap<QString, QStringList> rows; // name → size, kind, date
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *fd = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *view = fd ? fd->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
+        if (!view)
+            return;
+        const QAbstractItemModel *m = view->model();
+        if (m->rowCount(view->rootIndex()) < 2 && waited.elapsed() < 5000)
+            return; // the folder is read in the background
+        title = fd->windowTitle();
+        accept = fd->labelText(QFileDialog::Accept);
+        reject = fd->labelText(QFileDialog::Reject);
+        for (int c = 0; c < 4; ++c)
+            headers << m->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
+            QStringList cells;
+            for (int c = 1; c < 4; ++c)
+                cells << m->index(r, c, view->rootIndex()).data().toString();
+            rows.insert(m->index(r, 0, view->rootIndex()).data().toString(), cells);
+        }
+        poll.stop();
+        fd->reject();
+    });
+    poll.start(20);
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(title, QStringLiteral("Farklı Kaydet"));
+    EXPECT_EQ(accept, QStringLiteral("Kaydet"));
+    EXPECT_EQ(reject, QStringLiteral("Vazgeç"));
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("Ad"), QStringLiteral("Boyut"),
+                                    QStringLiteral("Tür"), QStringLiteral("Değiştirilme Tarihi")}));
+    ASSERT_EQ(rows.size(), 2) << rows.keys().join(' ').toStdString();
+    EXPECT_EQ(rows.value(QStringLiteral("yedek")).at(1), QStringLiteral("Klasör"));
+    const QStringList xls = rows.value(QStringLiteral("liste.xls"));
+    EXPECT_EQ(xls.at(0), QStringLiteral("2,0 kB"));
+    EXPECT_EQ(xls.at(1), QStringLiteral("XLS Dosyası"));
+    EXPECT_EQ(xls.at(2), QFileInfo(file).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+}
+
+TEST(Screens, WindowsStayOnTheScreenAndScreensOpenedAtOnceDoNotCoverEachOther) {
+    QMainWindow main;
+    main.setGeometry(100, 100, 600, 400);
+    main.show();
+    QDialog *screens[2];
+    for (QDialog *&s : screens) {
+        s = new QDialog;
+        s->resize(300, 200);
+        makeLongLived(s, &main);
+        showLongLived(s);
+    }
+    EXPECT_NE(screens[0]->pos(), screens[1]->pos());
+    EXPECT_EQ(screens[0]->windowTitle(), QStringLiteral(" ")); // never the program's name
+
+    const QRect area = main.screen()->availableGeometry();
+    QDialog big;
+    big.resize(area.width() + 400, area.height() + 300);
+    QRect shown;
+    ModalScript script([&](QDialog &d) {
+        shown = d.geometry();
+        return int(QDialog::Accepted);
+    });
+    execModal(big);
+    EXPECT_TRUE(area.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width()
+                                      << "x" << shown.height();
 }
 
 TEST(Screens, LongLivedScreenShowsCentredOnTheMainWindowAndHidesOnClose) {
