@@ -307,7 +307,7 @@ void TFrmAnamenu::buildMenu() {
     dxBarProgramiKapat = item(QStringLiteral("PROGRAMI KAPAT"));
     dxBarProgramiKapat->setIcon(ui::drawnIcon(ui::IconKind::Close));
     // "PROGRAMI KAPAT" stands at the right end of the bar.
-    auto *closeButton = new QPushButton(QStringLiteral("PROGRAMI KAPAT"), bar);
+    auto *closeButton = new QPushButton(QStringLiteral("PROGRAMI &KAPAT"), bar);
     closeButton->setObjectName(QStringLiteral("dxBarProgramiKapatButton"));
     closeButton->setFlat(true);
     closeButton->setIcon(dxBarProgramiKapat->icon());

@@ -71,12 +71,12 @@ QString attachFailureReason(const DbError &e) {
         {335544375, "veritabanı sunucusu çalışmıyor"},           // unavailable
         {335544528, "veritabanı kapatılmış (shutdown)"},
     };
+    // The embedded engine's exclusive hold comes as an I/O error of its "lock" step.
+    if (e.message().contains(QLatin1String("already opened"), Qt::CaseInsensitive))
+        return QStringLiteral("dosyayı başka bir program kullanıyor");
     for (const Reason &r : reasons)
         if (e.hasCode(r.code))
             return QString::fromUtf8(r.text);
-    if (e.message().contains(QLatin1String("already opened"), Qt::CaseInsensitive) ||
-        e.message().contains(QLatin1String("lock"), Qt::CaseInsensitive))
-        return QStringLiteral("dosyayı başka bir program kullanıyor");
     return QStringLiteral("veritabanı sunucusunun bildirdiği neden aşağıda");
 }
 

@@ -52,6 +52,10 @@ QWidget *keyboardWindow() {
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         if (*it && (*it)->isVisible())
             return *it;
+    // Nothing was ever activated (no window manager): the program's main window.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(w) && w->isVisible())
+            return w;
     return nullptr;
 }
 
@@ -59,6 +63,19 @@ bool KeyboardHabits::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::WindowActivate) {
         if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow())
             noteActivated(w);
+        return false;
+    }
+    // Without a window manager nothing gives a new window the keyboard: the first
+    // window shown while none has it takes it.
+    if (event->type() == QEvent::Show) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->isWindow() && !QApplication::activeWindow() &&
+            !(w->windowFlags() & (Qt::Popup | Qt::ToolTip | Qt::SplashScreen)) &&
+            w->windowType() != Qt::Desktop)
+            QTimer::singleShot(0, w, [p = QPointer<QWidget>(w)] {
+                if (p && p->isVisible() && !QApplication::activeWindow())
+                    p->activateWindow();
+            });
         return false;
     }
     if (event->type() != QEvent::KeyPress)
@@ -95,8 +112,22 @@ void returnKeyboardTo(QWidget *window, QWidget *focus) {
     window = window->window();
     if (!window->isVisible())
         return;
-    window->raise();
-    window->activateWindow();
+    // Without a window manager the X server hands the keyboard to the root window when
+    // the box closes, and refuses a request stamped with the time of the key that
+    // closed it (older than that hand-over). A property change of our own brings a
+    // fresh server time before the request is made.
+    const QString title = window->windowTitle();
+    window->setWindowTitle(title + QChar(0x200B));
+    window->setWindowTitle(title);
+    // The window keeps whichever control has its focus by then (a refused box takes it
+    // back meanwhile).
+    QTimer::singleShot(30, window, [w = QPointer<QWidget>(window)] {
+        if (!w || !w->isVisible() || QApplication::activeModalWidget() ||
+            QApplication::activePopupWidget())
+            return;
+        w->raise();
+        w->activateWindow();
+    });
     if (focus && focus->window() == window && focus->isVisible() && focus->isEnabled())
         focus->setFocus(Qt::ActiveWindowFocusReason);
 }
