@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -43,6 +46,64 @@ bool passingFocus(QEvent *event) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 } // namespace
+
+namespace {
+
+QString labelIn(QLayout *layout, QWidget *box) {
+    if (!layout)
+        return {};
+    if (auto *form = qobject_cast<QFormLayout *>(layout))
+        if (auto *label = qobject_cast<QLabel *>(form->labelForField(box)))
+            return label->text();
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        const int at = grid->indexOf(box);
+        if (at >= 0) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+            QLayoutItem *left = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+            if (auto *label = left ? qobject_cast<QLabel *>(left->widget()) : nullptr)
+                return label->text();
+        }
+    }
+    if (auto *box_ = qobject_cast<QBoxLayout *>(layout)) {
+        const int at = box_->indexOf(box);
+        if (at > 0)
+            if (auto *label = qobject_cast<QLabel *>(box_->itemAt(at - 1)->widget()))
+                return label->text();
+    }
+    for (int i = 0; i < layout->count(); ++i)
+        if (const QString found = labelIn(layout->itemAt(i)->layout(), box); !found.isEmpty())
+            return found;
+    return {};
+}
+
+// The text of the label that names a box: its buddy, or the label beside it.
+QString labelOf(QWidget *box) {
+    QWidget *parent = box->parentWidget();
+    if (!parent)
+        return {};
+    QString text;
+    for (QLabel *label : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (label->buddy() == box || (box->focusProxy() && label->buddy() == box->focusProxy()))
+            text = label->text();
+    if (text.isEmpty())
+        text = labelIn(parent->layout(), box);
+    text.remove(QLatin1Char('&'));
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+} // namespace
+
+void DataEditor::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // The dataset names a refused field by the label the user reads beside the box
+    // (the first box or grid column that shows the field names it).
+    if (DataSet *ds = dataSet(); ds && !field_.isEmpty() && !ds->hasFieldLabel(field_))
+        if (const QString label = labelOf(this); !label.isEmpty())
+            ds->setFieldLabel(field_, label);
+}
 
 DataEditor::DataEditor(QWidget *parent) : QWidget(parent) {
     auto *layout = new QHBoxLayout(this);

@@ -78,6 +78,7 @@ protected:
     // The inner control: its focus-out commits, it takes the focus for the box.
     void setInner(QWidget *inner);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool updating() const { return updating_; }
 
 private:

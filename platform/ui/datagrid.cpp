@@ -298,6 +298,11 @@ int DataGrid::columnOfCaption(const QString &caption) const {
 
 void DataGrid::applyColumns() {
     const auto &cols = model_->columns();
+    // The dataset names a refused field by its caption here.
+    if (DataSet *ds = dataSet())
+        for (const GridColumn &c : cols)
+            if (!c.field.isEmpty() && !c.caption.isEmpty() && !ds->hasFieldLabel(c.field))
+                ds->setFieldLabel(c.field, c.caption);
     bool footer = false;
     for (size_t i = 0; i < cols.size(); ++i) {
         const int c = static_cast<int>(i);

@@ -1,5 +1,6 @@
 // Data-aware editors against a real dataset: typing starts editing and writes the
 // field, the boxes follow the record, and bad input is refused as the screens expect.
+#include "platform/db/dberror.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
@@ -237,6 +238,20 @@ TEST_F(EditorTest, DateBoxYieldsAValidDateOrEmptyNeverAnInvalidOne) {
     EXPECT_EQ(unbound.text(), QStringLiteral("31.12.2009"));
     unbound.clear();
     EXPECT_FALSE(unbound.value().isValid());
+}
+
+TEST_F(EditorTest, ATooLongTextIsRefusedNamingTheBoxByItsLabel) {
+    ModalScript script;
+    name->setFocus();
+    name->lineEdit()->selectAll();
+    name->lineEdit()->insert(QString(130, QLatin1Char('A')));
+    emit name->lineEdit()->textEdited(name->lineEdit()->text());
+    try {
+        ds->post();
+        ADD_FAILURE() << "no error";
+    } catch (const hal::db::DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Sebze/Meyve Adı en çok 120 karakter olabilir."));
+    }
 }
 
 TEST_F(EditorTest, AComboStoresTheItemsOwnTextForATypedTextOfAnotherCase) {
