@@ -155,7 +155,10 @@ std::unique_ptr<ReportDesigner> ReportComponent::createDesigner(QWidget *parent)
 }
 
 void ReportComponent::runDialog(QDialog &dialog) {
-    ui::execModal(dialog);
+    if (runner_)
+        runner_(dialog);
+    else
+        ui::execModal(dialog);
 }
 
 void ReportComponent::showReport(QWidget *parent) {

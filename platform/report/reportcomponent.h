@@ -65,6 +65,9 @@ public:
     // The windows without running them (showReport prepares first, this does not).
     std::unique_ptr<ReportPreview> createPreview(QWidget *parent = nullptr) const;
     std::unique_ptr<ReportDesigner> createDesigner(QWidget *parent = nullptr);
+    // Older hook for tests written against it: runs this component's preview and
+    // designer instead of their loop. New tests use ui::ModalScript.
+    void setDialogRunner(std::function<void(QDialog &)> runner) { runner_ = std::move(runner); }
 
 signals:
     // Direct connection: the handler sets value when it serves name.
@@ -73,6 +76,7 @@ signals:
 private:
     void runDialog(QDialog &dialog);
 
+    std::function<void(QDialog &)> runner_;
     QString fileName_;
     QString source_;
     ReportTemplate template_;

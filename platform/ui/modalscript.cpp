@@ -37,8 +37,12 @@ State &state() {
 } // namespace
 
 ModalScript::ModalScript() {
-    if (state().depth++ == 0)
+    if (state().depth++ == 0) {
+        // A dialog function set by setModalExec before the script began stays.
+        ModalScript::DialogRun kept = std::move(state().onDialog);
         state().clear();
+        state().onDialog = std::move(kept);
+    }
 }
 
 ModalScript::ModalScript(DialogRun onDialog) : ModalScript() {

@@ -446,6 +446,31 @@ TEST(Screens, WindowsStayOnTheScreenAndScreensOpenedAtOnceDoNotCoverEachOther) {
                                       << "x" << shown.height();
 }
 
+// Tests written against the older names keep working on the one script.
+TEST(ModalScript, TheOlderNamesAreItsParts) {
+    int ran = 0;
+    setModalExec([&](QDialog &) { return ++ran; }); // before any script, as fixtures do
+    {
+        MessageScript messages;
+        SaveDialogScript files;
+        files.choose(QStringLiteral("/tmp/a.xls"));
+        messages.reply(true);
+        QDialog d;
+        EXPECT_EQ(execModal(d), 1);
+        EXPECT_TRUE(Messages::question(QStringLiteral("Devam Etmek İstiyor musunuz?")));
+        SaveDialog dialog;
+        EXPECT_TRUE(dialog.Execute());
+        EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/a.xls"));
+        EXPECT_EQ(files.count(), 1);
+        EXPECT_EQ(messages.count(), 1);
+        Messages::clearRecords();
+        EXPECT_EQ(messages.count(), 0);
+        setModalExec({});
+    }
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(ModalScript::active());
+}
+
 TEST(Screens, LongLivedScreenShowsCentredOnTheMainWindowAndHidesOnClose) {
     QMainWindow main;
     main.setGeometry(100, 100, 1000, 700);
