@@ -3,6 +3,7 @@
 #include "core/tdmodul.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 
 #include <QDateTime>
@@ -29,8 +30,8 @@ TFrmAyar::TFrmAyar(QWidget *parent) : QDialog(parent) {
     cxButton2 = new QPushButton(QStringLiteral("&Kapat"), this);
     cxButton1->setAutoDefault(false);
     cxButton2->setAutoDefault(false);
-    connect(cxButton1, &QPushButton::clicked, this, &TFrmAyar::cxButton1Click);
-    connect(cxButton2, &QPushButton::clicked, this, &TFrmAyar::cxButton2Click);
+    ui::onCommand(cxButton1, &QPushButton::clicked, this, &TFrmAyar::cxButton1Click);
+    ui::onCommand(cxButton2, &QPushButton::clicked, this, &TFrmAyar::cxButton2Click);
 
     auto *grid = new QGridLayout;
     grid->addWidget(Label1, 0, 0);

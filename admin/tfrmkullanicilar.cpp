@@ -3,6 +3,7 @@
 #include "core/identitykey.h"
 #include "core/tdmodul.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/toolbar.h"
 
@@ -25,9 +26,9 @@ Tfrmkullanicilar::Tfrmkullanicilar(QWidget *parent) : QDialog(parent) {
     dxBarButton1 = dxBarManager1->addCommand(QStringLiteral("KAYDET [F2]"));
     dxBarButton2 = dxBarManager1->addCommand(QStringLiteral("SATIR SİL [F3]"));
     dxBarButton3 = dxBarManager1->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
-    connect(dxBarButton1, &QAction::triggered, this, &Tfrmkullanicilar::dxBarButton1Click);
-    connect(dxBarButton2, &QAction::triggered, this, &Tfrmkullanicilar::dxBarButton2Click);
-    connect(dxBarButton3, &QAction::triggered, this, &Tfrmkullanicilar::dxBarButton3Click);
+    ui::onCommand(dxBarButton1, &QAction::triggered, this, &Tfrmkullanicilar::dxBarButton1Click);
+    ui::onCommand(dxBarButton2, &QAction::triggered, this, &Tfrmkullanicilar::dxBarButton2Click);
+    ui::onCommand(dxBarButton3, &QAction::triggered, this, &Tfrmkullanicilar::dxBarButton3Click);
 
     cxGrid1 = new ui::DataGrid(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
@@ -81,7 +82,7 @@ Tfrmkullanicilar::~Tfrmkullanicilar() {
 void Tfrmkullanicilar::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        ui::guarded([this] { FormShow(); });
 }
 
 void Tfrmkullanicilar::FormShow() {

@@ -8,6 +8,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/displayformat.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
@@ -51,9 +52,9 @@ Tfrmsabit::Tfrmsabit(QWidget *parent) : QDialog(parent) {
     dxBarButton5 = dxBarManager1->addCommand(QStringLiteral("Bakım"), QKeySequence(),
                                              ui::drawnIcon(ui::IconKind::Settings));
     dxBarButton3 = dxBarManager1->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
-    connect(dxBarButton1, &QAction::triggered, this, &Tfrmsabit::dxBarButton1Click);
-    connect(dxBarButton5, &QAction::triggered, this, &Tfrmsabit::dxBarButton5Click);
-    connect(dxBarButton3, &QAction::triggered, this, &Tfrmsabit::dxBarButton3Click);
+    ui::onCommand(dxBarButton1, &QAction::triggered, this, &Tfrmsabit::dxBarButton1Click);
+    ui::onCommand(dxBarButton5, &QAction::triggered, this, &Tfrmsabit::dxBarButton5Click);
+    ui::onCommand(dxBarButton3, &QAction::triggered, this, &Tfrmsabit::dxBarButton3Click);
 
     auto *rates = new QGroupBox(QStringLiteral("Oranlar"), this);
     auto *rateForm = new QFormLayout(rates);
@@ -138,11 +139,7 @@ Tfrmsabit::Tfrmsabit(QWidget *parent) : QDialog(parent) {
     frmsabit = this;
 
     // A missing stamp file is reported and start-up goes on with an empty stamp.
-    try {
-        FormCreate();
-    } catch (const std::exception &) {
-        ui::reportCurrentException();
-    }
+    ui::guarded([this] { FormCreate(); });
 }
 
 Tfrmsabit::~Tfrmsabit() {
@@ -191,13 +188,10 @@ void Tfrmsabit::reject() {
 }
 
 void Tfrmsabit::closeEvent(QCloseEvent *event) {
-    try {
-        FormCloseQuery();
-    } catch (...) {
-        // The stamp could not be written: the screen stays open with the error.
-        event->ignore();
-        throw;
-    }
+    // A stamp that cannot be written is shown and the screen closes all the same: a
+    // modal screen that cannot close would hold the whole program. The box keeps the
+    // text, so reports print it and the next close tries the file again.
+    ui::guarded([this] { FormCloseQuery(); });
     closing_ = true;
     QDialog::closeEvent(event);
     closing_ = false;

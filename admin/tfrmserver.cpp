@@ -3,6 +3,7 @@
 #include "core/textfile.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/style.h"
 #include "platform/ui/toolbar.h"
@@ -94,8 +95,8 @@ Tfrmserver::Tfrmserver(ui::TextEdit *dataPathBox, QWidget *parent)
                                              ui::drawnIcon(ui::IconKind::Save));
     dxBarButton2 =
         dxBarManager1->addCloseCommand(QStringLiteral("F3 Kapat"), QKeySequence(Qt::Key_F3));
-    connect(dxBarButton1, &QAction::triggered, this, &Tfrmserver::dxBarButton1Click);
-    connect(dxBarButton2, &QAction::triggered, this, &Tfrmserver::dxBarButton2Click);
+    ui::onCommand(dxBarButton1, &QAction::triggered, this, &Tfrmserver::dxBarButton1Click);
+    ui::onCommand(dxBarButton2, &QAction::triggered, this, &Tfrmserver::dxBarButton2Click);
 
     auto *panel = new QFrame(this);
     panel->setFrameShape(QFrame::StyledPanel);
@@ -171,11 +172,7 @@ void Tfrmserver::showEvent(QShowEvent *event) {
         return;
     cxTextEdit1->setFocus();
     // A file error is shown and the screen opens anyway (without the address).
-    try {
-        FormShow();
-    } catch (const std::exception &) {
-        ui::reportCurrentException();
-    }
+    ui::guarded([this] { FormShow(); });
 }
 
 void Tfrmserver::FormShow() {

@@ -6,6 +6,7 @@
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/displayformat.h"
 #include "platform/ui/progress.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/settingsstore.h"
 #include "platform/ui/style.h"
 #include "platform/ui/toolbar.h"
@@ -46,8 +47,8 @@ TFrmYedekleme::TFrmYedekleme(ui::TextEdit *dataPathBox, QWidget *parent)
                                              QStringLiteral("Yedekle [F2]"));
     dxBarButton2 = dxBarManager1->addCloseCommand(QStringLiteral("Vazgeç"), QKeySequence());
     dxBarButton2->setIcon(ui::drawnIcon(ui::IconKind::Close));
-    connect(dxBarButton3, &QAction::triggered, this, &TFrmYedekleme::dxBarButton3Click);
-    connect(dxBarButton2, &QAction::triggered, this, &TFrmYedekleme::dxBarButton2Click);
+    ui::onCommand(dxBarButton3, &QAction::triggered, this, &TFrmYedekleme::dxBarButton3Click);
+    ui::onCommand(dxBarButton2, &QAction::triggered, this, &TFrmYedekleme::dxBarButton2Click);
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -110,11 +111,7 @@ void TFrmYedekleme::showEvent(QShowEvent *event) {
     if (shown_ || event->spontaneous())
         return;
     shown_ = true;
-    try {
-        FormShow();
-    } catch (const std::exception &) {
-        ui::reportCurrentException();
-    }
+    ui::guarded([this] { FormShow(); });
 }
 
 void TFrmYedekleme::FormShow() {

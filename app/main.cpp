@@ -4,6 +4,7 @@
 #include "core/schema/createdatabase.h"
 #include "core/tdmodul.h"
 #include "masterdata/tfrmurun.h"
+#include "platform/db/terminationsignals.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/style.h"
@@ -47,6 +48,10 @@ int main(int argc, char *argv[]) {
         }
     }
 
+    // Before anything starts a thread (Qt, the Firebird client): every thread inherits the
+    // mask, and the two signals are read in the event loop below.
+    db::TerminationSignals::block();
+
     ui::Application app(argc, argv);
     ui::installTurkish(app);
     ui::applyStyle(app);
@@ -67,8 +72,31 @@ int main(int argc, char *argv[]) {
     // The screen's size also for the normal state, and where no window manager maximises.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         mainWindow->setGeometry(screen->availableGeometry());
+    // SIGTERM or SIGINT: the session ends as closing the program ends it, without the
+    // backup question: every event loop (also a modal screen's) returns, then the pending
+    // work is committed and the database detached below. Should that hang, the watchdog
+    // ends the process.
+    bool terminated = false;
+    db::TerminationSignals termination;
+    QObject::connect(&termination, &db::TerminationSignals::received, &app, [&](int signalNumber) {
+        qInfo("signal %d: the session ends", signalNumber);
+        terminated = true;
+        db::TerminationSignals::startWatchdog(3000);
+        QCoreApplication::exit(0);
+    });
+
     mainWindow->showMaximized();
-    const int rc = app.exec();
+    int rc = app.exec();
+    if (terminated) {
+        try {
+            dataModule->Database->disconnect();
+            db::TerminationSignals::setWatchdogExitCode(0);
+        } catch (const std::exception &e) {
+            // No box: nobody may be there to answer it.
+            qWarning("the pending work could not be committed: %s", e.what());
+            rc = 1;
+        }
+    }
     mainWindow.reset();
     dataModule.reset();
     return rc;

@@ -14,9 +14,9 @@
 #include "masterdata/tfrmtuccarliste.h"
 #include "masterdata/tfrmurun.h"
 #include "platform/db/statement.h"
-#include "platform/db/win1254.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/style.h"
@@ -28,9 +28,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -104,11 +101,6 @@ protected:
                    QStringLiteral("Sebze ve Meyve Toptancı Hali Müdürlüğü"));
     }
 };
-
-// A missing file raises the Turkish file error, which names the file's full path.
-QString readFirstLine(const QString &name) {
-    return TextFile::readLines(name).value(0);
-}
 
 } // namespace
 
@@ -212,13 +204,14 @@ QWidget *TFrmAnamenu::buildLoginPanel() {
     setTabOrder(cxButton1, cxButton2);
     setTabOrder(cxButton2, cxButton3);
 
-    connect(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
-    connect(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
-    connect(cxButton3, &QPushButton::clicked, this, [this] { cxButton3Click(); });
+    ui::onCommand(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
+    ui::onCommand(cxButton2, &QPushButton::clicked, this, [this] { cxButton2Click(); });
+    ui::onCommand(cxButton3, &QPushButton::clicked, this, [this] { cxButton3Click(); });
     // Enter in the name box goes to the password; Enter there logs in.
-    connect(cxTextEdit1->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { cxTextEdit2->lineEdit()->setFocus(); });
-    connect(cxTextEdit2->lineEdit(), &QLineEdit::returnPressed, cxButton1, &QPushButton::click);
+    ui::onCommand(cxTextEdit1->lineEdit(), &QLineEdit::returnPressed, this,
+                  [this] { cxTextEdit2->lineEdit()->setFocus(); });
+    ui::onCommand(cxTextEdit2->lineEdit(), &QLineEdit::returnPressed, cxButton1,
+                  &QPushButton::click);
     return Panel1;
 }
 
@@ -312,47 +305,47 @@ void TFrmAnamenu::buildMenu() {
     closeButton->setFlat(true);
     closeButton->setIcon(dxBarProgramiKapat->icon());
     closeButton->setToolTip(dxBarProgramiKapat->toolTip());
-    connect(closeButton, &QPushButton::clicked, dxBarProgramiKapat, &QAction::trigger);
+    ui::onCommand(closeButton, &QPushButton::clicked, dxBarProgramiKapat, &QAction::trigger);
     bar->setCornerWidget(closeButton, Qt::TopRightCorner);
 
     // F6 and F7 open invoice screens that stamp the logged-in user: only then.
-    connect(dxBarFaturaListesi, &QAction::triggered, this, [this] {
+    ui::onCommand(dxBarFaturaListesi, &QAction::triggered, this, [this] {
         if (loggedIn_)
             notReady();
     });
-    connect(dxBarFaturaGirisi, &QAction::triggered, this, [this] {
+    ui::onCommand(dxBarFaturaGirisi, &QAction::triggered, this, [this] {
         if (loggedIn_)
             notReady();
     });
-    connect(dxBarGunlukFiyat, &QAction::triggered, this, [this] { notReady(); });
+    ui::onCommand(dxBarGunlukFiyat, &QAction::triggered, this, [this] { notReady(); });
     // A list opened from the menu picks for nobody: a left-over PickTarget must not
     // send a chosen row into a screen that is closed or an invoice not being edited.
-    connect(dxBarMustahsilListesi, &QAction::triggered, this, [this] {
+    ui::onCommand(dxBarMustahsilListesi, &QAction::triggered, this, [this] {
         PickTarget.clear();
         ui::runPerUse<TFrmMustahsilListesi>(FrmMustahsilListesi);
     });
-    connect(dxBarKomisyoncuListesi, &QAction::triggered, this, [this] {
+    ui::onCommand(dxBarKomisyoncuListesi, &QAction::triggered, this, [this] {
         PickTarget.clear();
         ui::runPerUse<TFrmKomisyoncuListesi>(FrmKomisyoncuListesi);
     });
-    connect(dxBarTuccarListesi, &QAction::triggered, this, [this] {
+    ui::onCommand(dxBarTuccarListesi, &QAction::triggered, this, [this] {
         PickTarget.clear();
         ui::runPerUse<TFrmTuccarListe>(FrmTuccarListe);
     });
-    connect(dxBarKomisyoncuTanimlari, &QAction::triggered, this,
-            [] { ui::runPerUse<Tfrmkomisyoncu>(frmkomisyoncu); });
-    connect(dxBarMustahsilTanimi, &QAction::triggered, this,
-            [] { ui::runPerUse<TFrmMustahsil>(FrmMustahsil); });
-    connect(dxBarTuccarGirisi, &QAction::triggered, this,
-            [] { ui::runPerUse<TFrmTuccarGir>(FrmTuccarGir); });
-    connect(dxBarUrunTanimlari, &QAction::triggered, this, [this] {
+    ui::onCommand(dxBarKomisyoncuTanimlari, &QAction::triggered, this,
+                  [] { ui::runPerUse<Tfrmkomisyoncu>(frmkomisyoncu); });
+    ui::onCommand(dxBarMustahsilTanimi, &QAction::triggered, this,
+                  [] { ui::runPerUse<TFrmMustahsil>(FrmMustahsil); });
+    ui::onCommand(dxBarTuccarGirisi, &QAction::triggered, this,
+                  [] { ui::runPerUse<TFrmTuccarGir>(FrmTuccarGir); });
+    ui::onCommand(dxBarUrunTanimlari, &QAction::triggered, this, [this] {
         if (frmurun)
             ui::showLongLived(frmurun, this);
     });
-    connect(dxBarSabitler, &QAction::triggered, this,
-            [this] { ui::showLongLived(frmsabit, this); });
-    connect(dxBarKullaniciTanimlari, &QAction::triggered, this,
-            [this] { ui::showLongLived(frmkullanicilar, this); });
+    ui::onCommand(dxBarSabitler, &QAction::triggered, this,
+                  [this] { ui::showLongLived(frmsabit, this); });
+    ui::onCommand(dxBarKullaniciTanimlari, &QAction::triggered, this,
+                  [this] { ui::showLongLived(frmkullanicilar, this); });
     // The long-lived report screens, while they exist.
     using Screen = QWidget *(*)();
     const std::pair<QAction *, Screen> reports[] = {
@@ -361,13 +354,13 @@ void TFrmAnamenu::buildMenu() {
         {dxBarIsgaliyeListesi, []() -> QWidget * { return FrmIsgaliye; }},
         {dxBarKullaniciGiris, []() -> QWidget * { return FrmRprKullanici; }}};
     for (const auto &[action, screen] : reports) {
-        connect(action, &QAction::triggered, this, [this, screen] {
+        ui::onCommand(action, &QAction::triggered, this, [this, screen] {
             if (QWidget *w = screen())
                 ui::showLongLived(w, this);
         });
     }
     for (QAction *a : {dxBarMadde2})
-        connect(a, &QAction::triggered, this, [this] { notReady(); });
+        ui::onCommand(a, &QAction::triggered, this, [this] { notReady(); });
     const std::pair<QAction *, const char *> designs[] = {
         {dxBarIstatistikTasarim, "taslak\\istatistik.frf"},
         {dxBarRusumTasarim, "taslak\\rusum.frf"},
@@ -377,10 +370,10 @@ void TFrmAnamenu::buildMenu() {
         {dxBarMadde2Tasarim, "taslak\\madde2.frf"}};
     for (const auto &[action, file] : designs) {
         const QString name = QString::fromLatin1(file);
-        connect(action, &QAction::triggered, this, [this, name] { designTemplate(name); });
+        ui::onCommand(action, &QAction::triggered, this, [this, name] { designTemplate(name); });
     }
-    connect(dxBarYeniKullanici, &QAction::triggered, this, [this] { YeniKullaniciClick(); });
-    connect(dxBarProgramiKapat, &QAction::triggered, this, &QWidget::close);
+    ui::onCommand(dxBarYeniKullanici, &QAction::triggered, this, [this] { YeniKullaniciClick(); });
+    ui::onCommand(dxBarProgramiKapat, &QAction::triggered, this, &QWidget::close);
 }
 
 void TFrmAnamenu::buildStatusBar() {
@@ -402,7 +395,7 @@ void TFrmAnamenu::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        FormShow();
+        ui::guarded([this] { FormShow(); });
     }
 }
 
@@ -411,7 +404,8 @@ void TFrmAnamenu::FormShow() {
     StatusPanel0->clear();
     // A missing or unreadable datayol.cfg is reported; the window opens with an empty
     // data path, which "Data Yolu ..." can set.
-    cxTextEdit3->setText(readFirstLine(QStringLiteral("datayol.cfg")));
+    cxTextEdit3->setText(
+        TextFile::readFirstLine(QStringLiteral("datayol.cfg")));
 }
 
 void TFrmAnamenu::showLoginPanel() {
@@ -422,6 +416,10 @@ void TFrmAnamenu::showLoginPanel() {
 }
 
 void TFrmAnamenu::cxButton1Click() {
+    // Only the panel logs in: an Enter or a click that reaches the hidden panel after a
+    // login would otherwise disconnect the session under the menu.
+    if (!Panel1->isVisible())
+        return;
     Tdmodul *dm = dmodul;
     // 1-2: the previous user's pending work is committed; the location may have changed.
     dm->Database->disconnect();
@@ -508,13 +506,9 @@ void TFrmAnamenu::notReady() {
 void TFrmAnamenu::closeEvent(QCloseEvent *event) {
     // Every close offers the backup first; its screen disconnects, which commits
     // pending work. The close is never refused, also when the screen fails.
-    try {
-        ui::runPerUse<TFrmYedekleme>(FrmYedekleme, {}, cxTextEdit3);
-    } catch (const std::exception &) {
-        ui::reportCurrentException();
-    }
+    ui::guarded([this] { ui::runPerUse<TFrmYedekleme>(FrmYedekleme, {}, cxTextEdit3); });
     if (dmodul)
-        dmodul->Database->disconnect();
+        ui::guarded([] { dmodul->Database->disconnect(); });
     event->accept();
 }
 

@@ -61,7 +61,8 @@ Tdmodul::Tdmodul(QObject *parent) : QObject(parent) {
                               cols("FATURANO SIRA FATURATARIHI KOMKODU ALICIKODU TARIH TOPLAM "
                                    "KOMISYON MSF KDV RUSUM STOPAJ GUNCELLEMETARIHI "
                                    "KAYDEDENKULLANICI DEGISTIRENKULLANICI"),
-                              cols("FATURANO SIRA"));
+                              cols("FATURANO SIRA"), false,
+                              cols("TARIH TOPLAM KOMISYON MSF KDV RUSUM STOPAJ GUNCELLEMETARIHI"));
     TblAltToplam->setGenerator(QStringLiteral("SIRA"), QStringLiteral("GEN_ALTTOPLAM_ID"));
     TblHareket = makeDataSet(QStringLiteral("TblHareket"),
                              lines({"select * from FATURA",
@@ -71,7 +72,8 @@ Tdmodul::Tdmodul(QObject *parent) : QObject(parent) {
     TblHareket->setEditable(QStringLiteral("FATURA"),
                             cols("FATURANO USTSIRA SIRA KOMISYONCUKODU TARIH PARCANO SAFI FIYAT "
                                  "PARCAADI TUTAR KULLANICI KAYGIRTAR MUSTAHSILKODU"),
-                            cols("FATURANO USTSIRA SIRA"));
+                            cols("FATURANO USTSIRA SIRA"), false,
+                            cols("PARCAADI TUTAR KULLANICI KAYGIRTAR"));
     TblHareket->setGenerator(QStringLiteral("SIRA"), QStringLiteral("GEN_FATURA_ID"));
     TblHareket->setMaster(TblAltToplam);
     TblUrunFiyat = makeDataSet(QStringLiteral("TblUrunFiyat"), lines({"select * from URUNFIYAT"}));

@@ -2,6 +2,7 @@
 
 #include "platform/db/win1254.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -37,62 +38,109 @@ QString fullPath(const QString &fileName) {
     return QFileInfo(fileName).absoluteFilePath();
 }
 
-[[noreturn]] void failOpen(const QString &fileName, int err) {
+using Messages = TextFile::Messages;
+
+[[noreturn]] void failOpen(const QString &fileName, Messages language, int err,
+                           const QString &systemText) {
+    if (language == Messages::English)
+        throw FileError(QStringLiteral("Cannot open file \"%1\". %2")
+                            .arg(QDir::toNativeSeparators(fullPath(fileName)), systemText)
+                            .trimmed());
     throw FileError(QStringLiteral("\"%1\" dosyası açılamadı. %2")
                         .arg(fullPath(fileName), reasonText(err))
                         .trimmed());
 }
 
-[[noreturn]] void failWrite(const QString &fileName, const QString &reason) {
+[[noreturn]] void failWrite(const QString &fileName, Messages language, const QString &reason) {
+    if (language == Messages::English)
+        throw FileError(QStringLiteral("Cannot create file \"%1\". %2")
+                            .arg(QDir::toNativeSeparators(fullPath(fileName)), reason)
+                            .trimmed());
     throw FileError(
         QStringLiteral("\"%1\" dosyası yazılamadı. %2").arg(fullPath(fileName), reason).trimmed());
+}
+
+[[noreturn]] void failSize(const QString &fileName, Messages language, qint64 size) {
+    if (language == Messages::English)
+        throw FileError(QStringLiteral("File \"%1\" is too large (%2 bytes, at most %3).")
+                            .arg(QDir::toNativeSeparators(fullPath(fileName)))
+                            .arg(size)
+                            .arg(TextFile::maxSize));
+    throw FileError(QStringLiteral("\"%1\" dosyası çok büyük (%2 bayt); en çok %3 bayt "
+                                   "okunabilir. Dosya okunmadı.")
+                        .arg(fullPath(fileName))
+                        .arg(size)
+                        .arg(TextFile::maxSize));
 }
 
 } // namespace
 
 FileError::FileError(const QString &message) : std::runtime_error(message.toUtf8().toStdString()) {}
 
-QStringList TextFile::readLines(const QString &fileName) {
+QStringList TextFile::readLines(const QString &fileName, Messages messages) {
     QFile file(fileName);
     errno = 0;
     if (QFileInfo(fileName).isDir())
-        failOpen(fileName, EISDIR);
+        failOpen(fileName, messages, EISDIR, reasonText(EISDIR));
     if (!file.open(QIODevice::ReadOnly))
-        failOpen(fileName, errno);
-    const QByteArray bytes = file.readAll();
+        failOpen(fileName, messages, errno, file.errorString());
+    if (file.size() > maxSize)
+        failSize(fileName, messages, file.size());
+    // One more byte than allowed tells a file that grew (or a device) without a size.
+    const QByteArray bytes = file.read(maxSize + 1);
     if (file.error() != QFileDevice::NoError)
-        failOpen(fileName, errno);
-    QString text = db::fromWin1254(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (text.isEmpty())
-        return {};
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text.split(QLatin1Char('\n'));
+        failOpen(fileName, messages, errno, file.errorString());
+    if (bytes.size() > maxSize)
+        failSize(fileName, messages, bytes.size());
+
+    // One pass over the text: CR LF, a lone CR and a lone LF each end a line.
+    const QString text = db::fromWin1254Keeping(bytes);
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
 }
 
-void TextFile::writeLines(const QString &fileName, const QStringList &lines) {
+QString TextFile::readFirstLine(const QString &fileName, Messages messages) {
+    const QStringList lines = readLines(fileName, messages);
+    return lines.isEmpty() ? QString() : lines.first();
+}
+
+void TextFile::writeLines(const QString &fileName, const QStringList &lines, Messages messages) {
     QByteArray bytes;
     try {
         for (const QString &line : lines)
-            bytes += db::toWin1254(line) + "\r\n";
+            bytes += db::toWin1254Keeping(line) + "\r\n";
     } catch (const db::EncodingError &e) {
-        failWrite(fileName, e.message());
+        failWrite(fileName, messages, e.message());
     }
 
     const QFileInfo info(fileName);
     if (info.isDir())
-        failWrite(fileName, reasonText(EISDIR));
+        failWrite(fileName, messages, reasonText(EISDIR));
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
-        failWrite(fileName, QStringLiteral("Dosya salt okunur."));
+        failWrite(fileName, messages,
+                  messages == Messages::English ? QStringLiteral("The file is read-only.")
+                                                : QStringLiteral("Dosya salt okunur."));
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        failWrite(fileName, reasonText(errno));
+        failWrite(fileName, messages,
+                  messages == Messages::English ? file.errorString() : reasonText(errno));
     if (file.write(bytes) != bytes.size() || !file.commit())
-        failWrite(fileName, reasonText(errno));
+        failWrite(fileName, messages,
+                  messages == Messages::English ? file.errorString() : reasonText(errno));
 }
 
 } // namespace hal

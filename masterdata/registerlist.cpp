@@ -5,6 +5,7 @@
 #include "masterdata/registerscreen.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/settingsstore.h"
 #include "platform/ui/toolbar.h"
@@ -42,12 +43,12 @@ RegisterList::RegisterList(const QString &objectName, const QString &caption,
     dxBarManager1->addSeparator();
     dxBarButton5 = dxBarManager1->addCommand(QStringLiteral("SEÇ"), QKeySequence());
     dxBarButton3 = dxBarManager1->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
-    connect(dxBarButton1, &QAction::triggered, this, [this] { dxBarButton1Click(); });
-    connect(dxBarButton4, &QAction::triggered, this, [this] { dxBarButton4Click(); });
-    connect(dxBarButton2, &QAction::triggered, this, [this] { dxBarButton2Click(); });
-    connect(dxBarButton6, &QAction::triggered, this, &RegisterList::dxBarButton6Click);
-    connect(dxBarButton5, &QAction::triggered, this, [this] { dxBarButton5Click(); });
-    connect(dxBarButton3, &QAction::triggered, this, &RegisterList::dxBarButton3Click);
+    ui::onCommand(dxBarButton1, &QAction::triggered, this, [this] { dxBarButton1Click(); });
+    ui::onCommand(dxBarButton4, &QAction::triggered, this, [this] { dxBarButton4Click(); });
+    ui::onCommand(dxBarButton2, &QAction::triggered, this, [this] { dxBarButton2Click(); });
+    ui::onCommand(dxBarButton6, &QAction::triggered, this, &RegisterList::dxBarButton6Click);
+    ui::onCommand(dxBarButton5, &QAction::triggered, this, [this] { dxBarButton5Click(); });
+    ui::onCommand(dxBarButton3, &QAction::triggered, this, &RegisterList::dxBarButton3Click);
 
     cxTextEdit1 = new ui::TextEdit(this);
     cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
@@ -56,8 +57,8 @@ RegisterList::RegisterList(const QString &objectName, const QString &caption,
     cxTextEdit1->setFocusPolicy(Qt::ClickFocus);
     cxTextEdit1->lineEdit()->setFocusPolicy(Qt::ClickFocus);
     cxTextEdit1->lineEdit()->installEventFilter(this);
-    connect(cxTextEdit1, &ui::DataEditor::valueChanged, this,
-            [this] { cxTextEdit1PropertiesChange(); });
+    ui::onCommand(cxTextEdit1, &ui::DataEditor::valueChanged, this,
+                  [this] { cxTextEdit1PropertiesChange(); });
 
     cxGrid1DBTableView1 = new ui::DataGrid(this);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
@@ -68,8 +69,8 @@ RegisterList::RegisterList(const QString &objectName, const QString &caption,
     cxGrid1DBTableView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cxGrid1DBTableView1->installEventFilter(this);
     cxGrid1DBTableView1->viewport()->installEventFilter(this);
-    connect(cxGrid1DBTableView1, &QAbstractItemView::doubleClicked, this,
-            [this] { dxBarButton5Click(); });
+    ui::onCommand(cxGrid1DBTableView1, &QAbstractItemView::doubleClicked, this,
+                  [this] { dxBarButton5Click(); });
 
     dxStatusBar1 = new QStatusBar(this);
 
@@ -103,7 +104,7 @@ void RegisterList::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    FormShow();
+    ui::guarded([this] { FormShow(); });
     cxTextEdit1->setFocus();
 }
 
@@ -142,10 +143,14 @@ bool RegisterList::eventFilter(QObject *watched, QEvent *event) {
         const bool accepted = key.isAccepted();
         if (watched == cxTextEdit1->lineEdit() || watched == cxGrid1DBTableView1) {
             key.ignore();
-            if (watched == cxGrid1DBTableView1)
-                cxGrid1DBTableView1KeyDown(key);
-            else
-                cxTextEdit1KeyDown(key);
+            // A key whose handler failed has been answered with the error box.
+            if (!ui::guarded([&] {
+                    if (watched == cxGrid1DBTableView1)
+                        cxGrid1DBTableView1KeyDown(key);
+                    else
+                        cxTextEdit1KeyDown(key);
+                }))
+                return true;
             if (key.isAccepted())
                 return true;
             key.setAccepted(accepted);

@@ -3,6 +3,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/toolbar.h"
 
@@ -28,8 +29,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::KeyPress) {
             auto *w = qobject_cast<QWidget *>(watched);
-            if (w && w->window() == screen_ && w == QApplication::focusWidget() &&
-                screen_->FormKeyDown(*static_cast<QKeyEvent *>(event)))
+            bool taken = false;
+            if (w && w->window() == screen_ &&
+                w == QApplication::focusWidget() && (!ui::guarded([&] {
+                    taken = screen_->FormKeyDown(*static_cast<QKeyEvent *>(event));
+                }) || taken))
                 return true;
         }
         return ui::KeyPreview::eventFilter(watched, event);
@@ -124,7 +128,7 @@ void RegisterScreen::deleteAndCommit(db::DataSet *ds) {
 void RegisterScreen::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        ui::guarded([this] { FormShow(); });
 }
 
 void RegisterScreen::fixSize() {

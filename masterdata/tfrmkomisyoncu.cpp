@@ -3,6 +3,7 @@
 #include "core/tdmodul.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/textconversion.h"
@@ -60,10 +61,10 @@ Tfrmkomisyoncu::Tfrmkomisyoncu(QWidget *parent) : RegisterScreen(parent) {
     dxBarButton2 = bar->addCommand(QStringLiteral("KOMİSYONCU SİL [F3]"));
     bar->addSeparator();
     dxBarButton3 = bar->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
-    connect(dxBarButton1, &QAction::triggered, this, &Tfrmkomisyoncu::dxBarButton1Click);
-    connect(dxBarButton4, &QAction::triggered, this, &Tfrmkomisyoncu::dxBarButton4Click);
-    connect(dxBarButton2, &QAction::triggered, this, &Tfrmkomisyoncu::dxBarButton2Click);
-    connect(dxBarButton3, &QAction::triggered, this, &Tfrmkomisyoncu::dxBarButton3Click);
+    ui::onCommand(dxBarButton1, &QAction::triggered, this, &Tfrmkomisyoncu::dxBarButton1Click);
+    ui::onCommand(dxBarButton4, &QAction::triggered, this, &Tfrmkomisyoncu::dxBarButton4Click);
+    ui::onCommand(dxBarButton2, &QAction::triggered, this, &Tfrmkomisyoncu::dxBarButton2Click);
+    ui::onCommand(dxBarButton3, &QAction::triggered, this, &Tfrmkomisyoncu::dxBarButton3Click);
 
     // Left: the eleven boxes in tab order.
     cxGroupBox1 = addEntryGroup(QStringLiteral("Komisyoncu Bilgileri"));
@@ -127,12 +128,12 @@ Tfrmkomisyoncu::Tfrmkomisyoncu(QWidget *parent) : RegisterScreen(parent) {
     keepOutOfTabOrder(cxTextEdit1);
     keepOutOfTabOrder(cxButton1);
     keepOutOfTabOrder(cxGrid1DBTableView1);
-    connect(cxButton1, &QPushButton::clicked, this, &Tfrmkomisyoncu::cxButton1Click);
-    connect(cxGrid1DBTableView1, &RegisterGrid::mousePressed, this,
-            &Tfrmkomisyoncu::cxGrid1DBTableView1MouseDown);
+    ui::onCommand(cxButton1, &QPushButton::clicked, this, &Tfrmkomisyoncu::cxButton1Click);
+    ui::onCommand(cxGrid1DBTableView1, &RegisterGrid::mousePressed, this,
+                  &Tfrmkomisyoncu::cxGrid1DBTableView1MouseDown);
     cxTextEdit1->setToolTip(QStringLiteral("Ara [Ctrl+F]"));
     auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
-    connect(find, &QShortcut::activated, this, [this] { cxTextEdit1->setFocus(); });
+    ui::onCommand(find, &QShortcut::activated, this, [this] { cxTextEdit1->setFocus(); });
 
     auto *search = new QHBoxLayout;
     search->addWidget(cxTextEdit1, 1);

@@ -5,6 +5,7 @@
 #include "platform/db/statement.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/toolbar.h"
@@ -33,10 +34,10 @@ TFrmMustahsil::TFrmMustahsil(QWidget *parent)
     dxBarButton2 = bar->addCommand(QStringLiteral("SİL [F3]"));
     bar->addSeparator();
     dxBarButton3 = bar->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
-    connect(dxBarButton5, &QAction::triggered, this, &TFrmMustahsil::dxBarButton5Click);
-    connect(dxBarButton1, &QAction::triggered, this, &TFrmMustahsil::dxBarButton1Click);
-    connect(dxBarButton2, &QAction::triggered, this, &TFrmMustahsil::dxBarButton2Click);
-    connect(dxBarButton3, &QAction::triggered, this, &TFrmMustahsil::dxBarButton3Click);
+    ui::onCommand(dxBarButton5, &QAction::triggered, this, &TFrmMustahsil::dxBarButton5Click);
+    ui::onCommand(dxBarButton1, &QAction::triggered, this, &TFrmMustahsil::dxBarButton1Click);
+    ui::onCommand(dxBarButton2, &QAction::triggered, this, &TFrmMustahsil::dxBarButton2Click);
+    ui::onCommand(dxBarButton3, &QAction::triggered, this, &TFrmMustahsil::dxBarButton3Click);
 
     cxDBTextEdit2 = new ui::TextEdit(body());
     cxDBTextEdit2->setObjectName(QStringLiteral("cxDBTextEdit2"));
@@ -115,7 +116,8 @@ void TFrmMustahsil::FormCloseQuery() {
 }
 
 void TFrmMustahsil::done(int result) {
-    FormCloseQuery();
+    // Also reached from Qt (Esc, the close box): a failure is shown and the screen closes.
+    ui::guarded([this] { FormCloseQuery(); });
     RegisterScreen::done(result);
 }
 

@@ -3,6 +3,7 @@
 #include "core/tdmodul.h"
 #include "masterdata/registerscreen.h"
 #include "masterdata/tfrmmustahsil.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
 
@@ -79,7 +80,8 @@ void TFrmMustahsilListesi::FormCloseQuery() {
 }
 
 void TFrmMustahsilListesi::done(int result) {
-    FormCloseQuery();
+    // Also reached from Qt (Esc, the close box): a failure is shown and the screen closes.
+    ui::guarded([this] { FormCloseQuery(); });
     RegisterList::done(result);
 }
 

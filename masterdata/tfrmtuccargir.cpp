@@ -5,6 +5,7 @@
 #include "platform/db/statement.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/toolbar.h"
@@ -33,10 +34,10 @@ TFrmTuccarGir::TFrmTuccarGir(QWidget *parent)
     dxBarButton2 = bar->addCommand(QStringLiteral("SİL [F3]"));
     bar->addSeparator();
     dxBarButton3 = bar->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
-    connect(dxBarButton5, &QAction::triggered, this, &TFrmTuccarGir::dxBarButton5Click);
-    connect(dxBarButton1, &QAction::triggered, this, &TFrmTuccarGir::dxBarButton1Click);
-    connect(dxBarButton2, &QAction::triggered, this, &TFrmTuccarGir::dxBarButton2Click);
-    connect(dxBarButton3, &QAction::triggered, this, &TFrmTuccarGir::dxBarButton3Click);
+    ui::onCommand(dxBarButton5, &QAction::triggered, this, &TFrmTuccarGir::dxBarButton5Click);
+    ui::onCommand(dxBarButton1, &QAction::triggered, this, &TFrmTuccarGir::dxBarButton1Click);
+    ui::onCommand(dxBarButton2, &QAction::triggered, this, &TFrmTuccarGir::dxBarButton2Click);
+    ui::onCommand(dxBarButton3, &QAction::triggered, this, &TFrmTuccarGir::dxBarButton3Click);
 
     cxDBTextEdit1 = new ui::TextEdit(body());
     cxDBTextEdit1->setObjectName(QStringLiteral("cxDBTextEdit1"));

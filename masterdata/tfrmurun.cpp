@@ -2,7 +2,10 @@
 
 #include "core/tdmodul.h"
 #include "core/util_export.h"
+#include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/textconversion.h"
 #include "platform/ui/toolbar.h"
@@ -40,11 +43,11 @@ Tfrmurun::Tfrmurun(QWidget *parent) : RegisterScreen(parent) {
     dxBarButton5 = bar->addCommand(QStringLiteral("Excel Aktar"), QKeySequence());
     bar->addSeparator();
     dxBarButton3 = bar->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
-    connect(dxBarButton1, &QAction::triggered, this, &Tfrmurun::dxBarButton1Click);
-    connect(dxBarButton4, &QAction::triggered, this, &Tfrmurun::dxBarButton4Click);
-    connect(dxBarButton2, &QAction::triggered, this, &Tfrmurun::dxBarButton2Click);
-    connect(dxBarButton5, &QAction::triggered, this, &Tfrmurun::dxBarButton5Click);
-    connect(dxBarButton3, &QAction::triggered, this, &Tfrmurun::dxBarButton3Click);
+    ui::onCommand(dxBarButton1, &QAction::triggered, this, &Tfrmurun::dxBarButton1Click);
+    ui::onCommand(dxBarButton4, &QAction::triggered, this, &Tfrmurun::dxBarButton4Click);
+    ui::onCommand(dxBarButton2, &QAction::triggered, this, &Tfrmurun::dxBarButton2Click);
+    ui::onCommand(dxBarButton5, &QAction::triggered, this, &Tfrmurun::dxBarButton5Click);
+    ui::onCommand(dxBarButton3, &QAction::triggered, this, &Tfrmurun::dxBarButton3Click);
 
     // Left: the entry boxes in tab order code, name, price, date, kind.
     cxGroupBox1 = addEntryGroup(QStringLiteral("Ürün Bilgileri"));
@@ -98,9 +101,9 @@ Tfrmurun::Tfrmurun(QWidget *parent) : RegisterScreen(parent) {
     keepOutOfTabOrder(cxTextEdit1);
     keepOutOfTabOrder(cxButton1);
     keepOutOfTabOrder(cxGrid1DBTableView1);
-    connect(cxButton1, &QPushButton::clicked, this, &Tfrmurun::cxButton1Click);
-    connect(cxGrid1DBTableView1, &RegisterGrid::mousePressed, this,
-            &Tfrmurun::cxGrid1DBTableView1MouseDown);
+    ui::onCommand(cxButton1, &QPushButton::clicked, this, &Tfrmurun::cxButton1Click);
+    ui::onCommand(cxGrid1DBTableView1, &RegisterGrid::mousePressed, this,
+                  &Tfrmurun::cxGrid1DBTableView1MouseDown);
     cxTextEdit1->lineEdit()->installEventFilter(this);
 
     auto *search = new QHBoxLayout;
@@ -128,8 +131,9 @@ Tfrmurun::~Tfrmurun() {
 }
 
 bool Tfrmurun::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == cxTextEdit1->lineEdit() && event->type() == QEvent::KeyPress)
-        cxTextEdit1KeyDown(*static_cast<QKeyEvent *>(event));
+    if (watched == cxTextEdit1->lineEdit() && event->type() == QEvent::KeyPress &&
+        !ui::guarded([&] { cxTextEdit1KeyDown(*static_cast<QKeyEvent *>(event)); }))
+        return true;
     return RegisterScreen::eventFilter(watched, event);
 }
 
@@ -177,6 +181,10 @@ void Tfrmurun::cxGrid1DBTableView1MouseDown(QMouseEvent *) {
     db::DataSet *q = dmodul->QryUrungir;
     if (!q->active())
         return;
+    read_ = {q->field(QStringLiteral("Kodu")).value(), q->field(QStringLiteral("smAdi")).value(),
+             q->field(QStringLiteral("Fiyati")).value(), q->field(QStringLiteral("Tarihi")).value(),
+             q->field(QStringLiteral("turu")).value()};
+    storedUnit_ = 0;
     dxEdit1->setValue(q->field(QStringLiteral("Kodu")).asInteger());
     dxEdit2->setValue(q->field(QStringLiteral("smAdi")).asString());
     dxEdit3->setValue(q->field(QStringLiteral("Fiyati")).asDouble());
@@ -209,12 +217,36 @@ void Tfrmurun::dxBarButton1Click() {
 void Tfrmurun::dxBarButton4Click() {
     dxEdit1->setFocus();
     QVariantList values = boxValues();
+    const QVariantList written = values;
     values << values.at(0);
-    runStatement(dmodul->IBSQL1,
-                 {QStringLiteral("UPDATE sbzmyv SET kodu=:ukodu,smadi=:sadi,fiyati=:fiyat,tarihi=:"
-                                 "tarih,turu=:tur"),
-                  QStringLiteral("Where kodu=:urunkodu")},
-                 values);
+    QStringList update = {
+        QStringLiteral("UPDATE sbzmyv SET kodu=:ukodu,smadi=:sadi,fiyati=:fiyat,tarihi=:"
+                       "tarih,turu=:tur"),
+        QStringLiteral("Where kodu=:urunkodu")};
+    // The product read from the grid is stored only if it is still as it was read.
+    db::Transaction *tr = dmodul->trans;
+    if (storedUnit_ != 0 && storedUnit_ != tr->unit()) {
+        if (tr->rolledBack(storedUnit_))
+            read_ = readBefore_;
+        storedUnit_ = 0;
+    }
+    const bool checked = !read_.isEmpty() && read_.at(0).toInt() == code();
+    if (checked) {
+        update << QStringLiteral("and smadi is not distinct from :esadi and fiyati is not "
+                                 "distinct from :efiyat")
+               << QStringLiteral("and tarihi is not distinct from :etarih and turu is not "
+                                 "distinct from :etur");
+        values << read_.mid(1);
+    }
+    runStatement(dmodul->IBSQL1, update, values);
+    if (checked && dmodul->IBSQL1->rowsAffected() == 0)
+        throw db::StaleRecordError();
+    if (checked) {
+        if (storedUnit_ == 0)
+            readBefore_ = read_;
+        storedUnit_ = tr->unit();
+        read_ = written;
+    }
     cxButton1Click();
     ui::Messages::information(changedText());
 }

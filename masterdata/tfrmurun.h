@@ -68,6 +68,14 @@ private:
     int code() const;
     QVariantList boxValues() const;
     void resetBoxes(const QVariant &date);
+
+    // The product as this screen last read or stored it (code, name, price, date,
+    // kind): a change stores only over that row, never over another workstation's.
+    // After a store, the row before it and the unit of work it is pending in: if
+    // that unit is rolled back, the database holds that row again.
+    QVariantList read_;
+    QVariantList readBefore_;
+    quint64 storedUnit_ = 0;
 };
 
 // The one products screen, set while it exists.

@@ -5,6 +5,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/textconversion.h"
@@ -98,11 +99,12 @@ void ReportScreen::reject() {
 void ReportScreen::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        ui::guarded([this] { FormShow(); });
 }
 
 void ReportScreen::closeEvent(QCloseEvent *event) {
-    FormCloseQuery();
+    // The screen closes also when its closing work fails; the error is shown.
+    ui::guarded([this] { FormCloseQuery(); });
     closing_ = true;
     QDialog::closeEvent(event);
     closing_ = false;

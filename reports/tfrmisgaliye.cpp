@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/toolbar.h"
 
@@ -33,10 +34,10 @@ TFrmIsgaliye::TFrmIsgaliye(QWidget *parent) : ReportScreen(parent) {
     dxBarButton3 = bar->addCommand(QStringLiteral("Excele Aktar"), QKeySequence());
     dxBarButton4 = bar->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
     dxBarButton2->setEnabled(false);
-    connect(dxBarButton1, &QAction::triggered, this, &TFrmIsgaliye::dxBarButton1Click2);
-    connect(dxBarButton2, &QAction::triggered, this, &TFrmIsgaliye::dxBarButton2Click);
-    connect(dxBarButton3, &QAction::triggered, this, &TFrmIsgaliye::dxBarButton3Click);
-    connect(dxBarButton4, &QAction::triggered, this, &QWidget::close);
+    ui::onCommand(dxBarButton1, &QAction::triggered, this, &TFrmIsgaliye::dxBarButton1Click2);
+    ui::onCommand(dxBarButton2, &QAction::triggered, this, &TFrmIsgaliye::dxBarButton2Click);
+    ui::onCommand(dxBarButton3, &QAction::triggered, this, &TFrmIsgaliye::dxBarButton3Click);
+    ui::onCommand(dxBarButton4, &QAction::triggered, this, &QWidget::close);
 
     cxDateEdit1 = addDate(0, 0, QStringLiteral("Başlangıç Tarihi"), QStringLiteral("cxDateEdit1"));
     cxDateEdit2 = addDate(1, 0, QStringLiteral("Bitiş Tarihi"), QStringLiteral("cxDateEdit2"));
@@ -80,13 +81,13 @@ TFrmIsgaliye::TFrmIsgaliye(QWidget *parent) : ReportScreen(parent) {
     });
     setResultGrid(cxGrid1DBTableView1);
 
-    connect(cxDateEdit2, &ui::DataEditor::valueChanged, this, [this] {
+    ui::onCommand(cxDateEdit2, &ui::DataEditor::valueChanged, this, [this] {
         if (!showing_)
             dayCount();
     });
-    connect(cxDateEdit2, &ui::DataEditor::editingFinished, this, &TFrmIsgaliye::dayCount);
-    connect(cxTextEdit1, &ui::DataEditor::valueChanged, this, &TFrmIsgaliye::dayCount);
-    connect(CheckBox1, &QCheckBox::clicked, this, &TFrmIsgaliye::CheckBox1Click);
+    ui::onCommand(cxDateEdit2, &ui::DataEditor::editingFinished, this, &TFrmIsgaliye::dayCount);
+    ui::onCommand(cxTextEdit1, &ui::DataEditor::valueChanged, this, &TFrmIsgaliye::dayCount);
+    ui::onCommand(CheckBox1, &QCheckBox::clicked, this, &TFrmIsgaliye::CheckBox1Click);
     FrmIsgaliye = this;
 }
 

@@ -4,6 +4,7 @@
 #include "core/tdmodul.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/style.h"
 #include "platform/ui/toolbar.h"
 
@@ -46,13 +47,13 @@ TFrmRprIstatistik::TFrmRprIstatistik(QWidget *parent) : ReportScreen(parent) {
     dxBarButton5 = bar->addCommand(QStringLiteral("Günlük Çıktı"), QKeySequence(), print);
     dxBarButton6 = bar->addCommand(QStringLiteral("Günlük Çıktı-2"), QKeySequence(), print);
     dxBarButton7 = bar->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
-    connect(dxBarButton1, &QAction::triggered, this, &TFrmRprIstatistik::dxBarButton1Click);
-    connect(dxBarButton2, &QAction::triggered, this, &TFrmRprIstatistik::dxBarButton2Click);
-    connect(dxBarButton3, &QAction::triggered, this, &TFrmRprIstatistik::dxBarButton3Click);
-    connect(dxBarButton4, &QAction::triggered, this, &TFrmRprIstatistik::dxBarButton4Click);
-    connect(dxBarButton5, &QAction::triggered, this, &TFrmRprIstatistik::dxBarButton5Click);
-    connect(dxBarButton6, &QAction::triggered, this, &TFrmRprIstatistik::dxBarButton6Click);
-    connect(dxBarButton7, &QAction::triggered, this, &QWidget::close);
+    ui::onCommand(dxBarButton1, &QAction::triggered, this, &TFrmRprIstatistik::dxBarButton1Click);
+    ui::onCommand(dxBarButton2, &QAction::triggered, this, &TFrmRprIstatistik::dxBarButton2Click);
+    ui::onCommand(dxBarButton3, &QAction::triggered, this, &TFrmRprIstatistik::dxBarButton3Click);
+    ui::onCommand(dxBarButton4, &QAction::triggered, this, &TFrmRprIstatistik::dxBarButton4Click);
+    ui::onCommand(dxBarButton5, &QAction::triggered, this, &TFrmRprIstatistik::dxBarButton5Click);
+    ui::onCommand(dxBarButton6, &QAction::triggered, this, &TFrmRprIstatistik::dxBarButton6Click);
+    ui::onCommand(dxBarButton7, &QAction::triggered, this, &QWidget::close);
 
     cxDateEdit1 = addDate(0, 0, QStringLiteral("Başlangıç Tarihi"), QStringLiteral("cxDateEdit1"));
     cxDateEdit2 = addDate(1, 0, QStringLiteral("Bitiş Tarihi"), QStringLiteral("cxDateEdit2"));

@@ -4,6 +4,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/textconversion.h"
 #include "platform/ui/toolbar.h"
 
@@ -22,8 +23,8 @@ TFrmRprKullanici::TFrmRprKullanici(QWidget *parent) : ReportScreen(parent) {
     ui::Toolbar *bar = toolbar();
     dxBarButton1 = bar->addCommand(QStringLiteral("SORGULA [F5]"));
     dxBarButton2 = bar->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
-    connect(dxBarButton1, &QAction::triggered, this, &TFrmRprKullanici::dxBarButton1Click);
-    connect(dxBarButton2, &QAction::triggered, this, &QWidget::close);
+    ui::onCommand(dxBarButton1, &QAction::triggered, this, &TFrmRprKullanici::dxBarButton1Click);
+    ui::onCommand(dxBarButton2, &QAction::triggered, this, &QWidget::close);
 
     cxTextEdit1 = new ui::TextEdit;
     cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
@@ -65,8 +66,9 @@ void TFrmRprKullanici::FormShow() {
 }
 
 bool TFrmRprKullanici::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == cxTextEdit1->lineEdit() && event->type() == QEvent::KeyPress)
-        cxTextEdit1KeyDown(*static_cast<QKeyEvent *>(event));
+    if (watched == cxTextEdit1->lineEdit() && event->type() == QEvent::KeyPress &&
+        !ui::guarded([&] { cxTextEdit1KeyDown(*static_cast<QKeyEvent *>(event)); }))
+        return true;
     return ReportScreen::eventFilter(watched, event);
 }
 

@@ -4,6 +4,7 @@
 #include "core/tdmodul.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/toolbar.h"
 
@@ -45,10 +46,10 @@ TFrmRprRusum::TFrmRprRusum(QWidget *parent) : ReportScreen(parent) {
     dxBarButton3 = bar->addCommand(QStringLiteral("Excele Aktar"), QKeySequence());
     dxBarButton4 = bar->addCloseCommand(QStringLiteral("KAPAT [ESC]"));
     dxBarButton2->setEnabled(false);
-    connect(dxBarButton1, &QAction::triggered, this, &TFrmRprRusum::dxBarButton1Click);
-    connect(dxBarButton2, &QAction::triggered, this, &TFrmRprRusum::dxBarButton2Click);
-    connect(dxBarButton3, &QAction::triggered, this, &TFrmRprRusum::dxBarButton3Click);
-    connect(dxBarButton4, &QAction::triggered, this, &QWidget::close);
+    ui::onCommand(dxBarButton1, &QAction::triggered, this, &TFrmRprRusum::dxBarButton1Click);
+    ui::onCommand(dxBarButton2, &QAction::triggered, this, &TFrmRprRusum::dxBarButton2Click);
+    ui::onCommand(dxBarButton3, &QAction::triggered, this, &TFrmRprRusum::dxBarButton3Click);
+    ui::onCommand(dxBarButton4, &QAction::triggered, this, &QWidget::close);
 
     cxDateEdit1 = addDate(0, 0, QStringLiteral("Başlangıç Tarihi"), QStringLiteral("cxDateEdit1"));
     cxDateEdit2 = addDate(1, 0, QStringLiteral("Bitiş Tarihi"), QStringLiteral("cxDateEdit2"));

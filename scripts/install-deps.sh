@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
   libgsf-1-dev python3-xlrd
-  xvfb imagemagick fonts-dejavu-core
+  xvfb libx11-dev libxtst-dev imagemagick fonts-dejavu-core
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include "platform/db/transaction.h"
 #include "platform/db/win1254.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -22,6 +23,18 @@ QString paramValue(const QStringList &params, const QString &name) {
             return p.mid(eq + 1).trimmed();
     }
     return {};
+}
+
+// Detaches; when that fails the interface is released anyway (nothing else would
+// ever free it) and the detach's error is reported.
+void detachOrRelease(IAttachment *att) {
+    fb::Status st;
+    att->detach(st.get());
+    if (st.failed()) {
+        const DbError failure = DbError::fromStatus(st.get());
+        att->release();
+        throw failure;
+    }
 }
 
 } // namespace
@@ -97,19 +110,44 @@ void Connection::connect() {
         dpb.str(isc_dpb_password, password);
     dpb.str(isc_dpb_lc_ctype, charset.isEmpty() ? QStringLiteral("WIN1254") : charset);
     dpb.num(isc_dpb_sql_dialect, dialect);
+    // The attach runs on the UI thread: a server that accepts and never answers must
+    // not freeze the window for the client's default of three minutes.
+    dpb.num(isc_dpb_connect_timeout, connectTimeout_);
     const QByteArray where = clientLocation(databaseName_).toUtf8();
-    try {
-        attachment_ = fb::call([&](auto s) {
-            return fb::provider()->attachDatabase(s, where.constData(), dpb.length(),
-                                                  dpb.buffer());
-        });
-    } catch (const DbError &e) {
+    QElapsedTimer clock;
+    clock.start();
+    fb::Status st;
+    IAttachment *att =
+        fb::provider()->attachDatabase(st.get(), where.constData(), dpb.length(), dpb.buffer());
+    if (st.failed()) {
+        DbError failure = DbError::fromStatus(st.get());
+        const QString host = hostOf(databaseName_);
+        // The client tells a silent server by a network error or a refused
+        // connection once the timeout has run out.
+        const bool network = failure.hasCode(isc_network_error) ||
+                             failure.hasCode(isc_connect_reject) ||
+                             failure.hasCode(isc_net_read_err);
+        if (!host.isEmpty() && network && clock.elapsed() >= connectTimeout_ * 1000 - 500)
+            throw DbError(QStringLiteral("'%1' sunucusu %2 saniye içinde yanıt vermedi.\n%3")
+                              .arg(host)
+                              .arg(connectTimeout_)
+                              .arg(failure.message()),
+                          failure.codes(), failure.sqlState(), failure.sqlCode());
         // The clerk reads which location failed and why in Turkish; the server's own
         // text follows for whoever fixes it.
         throw DbError(QStringLiteral("\"%1\" veritabanı açılamadı: %2\n\n%3")
-                          .arg(databaseName_, attachFailureReason(e), e.message()),
-                      e.codes(), e.sqlState(), e.sqlCode());
+                          .arg(databaseName_, attachFailureReason(failure), failure.message()),
+                      failure.codes(), failure.sqlState(), failure.sqlCode());
     }
+    attachment_ = att;
+}
+
+QString Connection::hostOf(const QString &location) {
+    if (!isRemote(location))
+        return {};
+    const QString loc = location.trimmed();
+    const QString server = loc.left(loc.indexOf(QLatin1Char(':')));
+    return server.section(QLatin1Char('/'), 0, 0);
 }
 
 void Connection::disconnect() {
@@ -188,7 +226,7 @@ void Connection::createDatabase(const QString &location, const QString &user,
     IAttachment *att = fb::call([&](auto s) {
         return fb::provider()->createDatabase(s, where.constData(), dpb.length(), dpb.buffer());
     });
-    fb::call([&](auto s) { att->detach(s); });
+    detachOrRelease(att);
 }
 
 void Connection::dropDatabase(const QString &location, const QString &user,
@@ -199,7 +237,17 @@ void Connection::dropDatabase(const QString &location, const QString &user,
     c.connect();
     IAttachment *att = c.attachment_;
     c.attachment_ = nullptr;
-    fb::call([&](auto s) { att->dropDatabase(s); });
+    fb::Status st;
+    att->dropDatabase(st.get());
+    if (st.failed()) {
+        // Still attached: let go of it, then report why the drop failed.
+        const DbError failure = DbError::fromStatus(st.get());
+        fb::Status ignored;
+        att->detach(ignored.get());
+        if (ignored.failed())
+            att->release();
+        throw failure;
+    }
 }
 
 } // namespace hal::db

@@ -40,6 +40,14 @@ public:
     QStringList params() const { return params_; }
     QString param(const QString &name) const;
 
+    // Seconds a server may take to answer the attach before it fails (remote only).
+    void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
+    int connectTimeout() const { return connectTimeout_; }
+    // The host of a "host:path" or "host/port:path" location; empty for a local one.
+    static QString hostOf(const QString &location);
+
+    // A server that does not answer within the connect timeout fails with a
+    // message naming the host.
     void connect();
     // Closes every dataset and statement, ends active transactions with their default
     // action (commit) and detaches. Does nothing when not connected.
@@ -72,6 +80,7 @@ private:
 
     QString databaseName_;
     QStringList params_;
+    int connectTimeout_ = 10;
     Firebird::IAttachment *attachment_ = nullptr;
     std::vector<ConnectionClient *> clients_;
     std::vector<Transaction *> transactions_;

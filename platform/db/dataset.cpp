@@ -220,22 +220,43 @@ QVariant DataSet::param(int index) const {
 }
 
 void DataSet::setEditable(const QString &table, const QStringList &columns, const QStringList &keys,
-                          bool refreshAll) {
+                          bool refreshAll, const QStringList &derived) {
     QStringList values;
     for (const QString &c : columns)
         values << QLatin1Char(':') + c;
     insertSql_ =
         QStringLiteral("insert into %1 (%2) values (%3)")
             .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    // Another workstation's change since this one read the row leaves no row to update.
+    QStringList unchanged;
+    for (const QString &c : columns)
+        if (!keys.contains(c, Qt::CaseInsensitive) && !derived.contains(c, Qt::CaseInsensitive))
+            unchanged << QStringLiteral("%1 is not distinct from :OLD_%1").arg(c);
+    QString where = statementOf(keys, QStringLiteral(" and "), QStringLiteral("OLD_"));
+    if (!unchanged.isEmpty())
+        where += QStringLiteral(" and ") + unchanged.join(QStringLiteral(" and "));
     modifySql_ = QStringLiteral("update %1 set %2 where %3")
-                     .arg(table, statementOf(columns, QStringLiteral(", "), QString()),
-                          statementOf(keys, QStringLiteral(" and "), QStringLiteral("OLD_")));
+                     .arg(table, statementOf(columns, QStringLiteral(", "), QString()), where);
+    modifyChecksRow_ = true;
+    keyFields_ = keys;
+    ownStores_.clear();
     deleteSql_ =
         QStringLiteral("delete from %1 where %2")
             .arg(table, statementOf(keys, QStringLiteral(" and "), QStringLiteral("OLD_")));
     refreshSql_ = QStringLiteral("select %1 from %2 where %3")
                       .arg(refreshAll ? QStringLiteral("*") : columns.join(QStringLiteral(", ")),
                            table, statementOf(keys, QStringLiteral(" and "), QString()));
+}
+
+QString DataSet::keyOf(const Row &values) const {
+    QString key;
+    for (const QString &k : keyFields_) {
+        const int f = fieldIndex(k);
+        if (f >= 0 && f < static_cast<int>(values.size()))
+            key += values[f].toString();
+        key += QChar(0x1F);
+    }
+    return key;
 }
 
 void DataSet::setGenerator(const QString &field, const QString &generator) {
@@ -260,6 +281,10 @@ void DataSet::open() {
         throw UsageError(QStringLiteral("%1: sorgu cümlesi boş").arg(objectName()));
     if (BeforeOpen)
         BeforeOpen(*this);
+    // Rows read now show what the database holds; only stores still pending keep
+    // their row as it was before, for a rollback to come.
+    std::erase_if(ownStores_,
+                  [&](const auto &entry) { return entry.second.unit != transaction_->unit(); });
     if (master_) {
         // A detail takes its parameters from the master's current record.
         for (int i = 0; i < paramCount(); ++i) {
@@ -514,9 +539,17 @@ bool DataSet::locate(const QString &fieldName, const QVariant &value, bool caseI
     if (f < 0)
         throw UsageError(QStringLiteral("%1: '%2' alanı bulunamadı").arg(objectName(), fieldName));
     const QVariant target = convertForColumn(columns_[f], value);
+    // Rows read on the way reach the views before the current row moves onto them.
+    const int fetchedBefore = fetchedCount();
+    const auto announceFetched = [&] {
+        if (fetchedCount() > fetchedBefore && !quiet())
+            emit rowsFetched(fetchedBefore, fetchedCount() - 1);
+    };
     for (int row = 0;; ++row) {
-        if (row >= fetchedCount() && !fetchOne())
+        if (row >= fetchedCount() && !fetchOne()) {
+            announceFetched();
             return false;
+        }
         const QVariant &v = records_[row][f];
         bool same;
         if (v.isNull() || target.isNull())
@@ -526,6 +559,7 @@ bool DataSet::locate(const QString &fieldName, const QVariant &value, bool caseI
         else
             same = v == target;
         if (same) {
+            announceFetched();
             if (row != current_) {
                 current_ = row;
                 afterMove();
@@ -698,8 +732,27 @@ void DataSet::post() {
     if (sql.isEmpty())
         throw UsageError(QStringLiteral("%1: kaydetme cümlesi yok").arg(objectName()));
     Statement &st = preparedFor(sql);
-    bindFromRecord(st, buffer_, oldValues_);
+    // The row is checked against what the database holds: the values read, or, when
+    // this dataset's own store of the row was rolled back since, the row before it.
+    Row expected = oldValues_;
+    Row before = oldValues_;
+    const bool checked = !inserting && modifyChecksRow_;
+    if (checked) {
+        const auto own = ownStores_.find(keyOf(oldValues_));
+        if (own != ownStores_.end()) {
+            if (own->second.unit == transaction_->unit())
+                before = own->second.before;
+            else if (transaction_->rolledBack(own->second.unit))
+                expected = before = own->second.before;
+            ownStores_.erase(own);
+        }
+    }
+    bindFromRecord(st, buffer_, expected);
     st.execute();
+    if (checked && st.rowsAffected() == 0)
+        throw StaleRecordError();
+    if (checked)
+        ownStores_[keyOf(buffer_)] = {std::move(before), transaction_->unit()};
     // Values the database filled in show at once; a key the database assigned is not
     // known, so then the record keeps what was stored.
     Row stored = buffer_;

@@ -79,10 +79,17 @@ public:
     // --- statements that store a record ---
     // Generates insert, modify, delete and refresh statements for a table from its
     // editable columns and key; refreshAll makes the refresh read every column.
+    // The generated modify stores only over the row as it was read: every column
+    // except the keys and the derived ones (those the database sets itself, whatever
+    // the program writes) must still hold the value read, or post() stores nothing
+    // and throws StaleRecordError.
     void setEditable(const QString &table, const QStringList &columns, const QStringList &keys,
-                     bool refreshAll = false);
+                     bool refreshAll = false, const QStringList &derived = {});
     void setInsertSql(const QString &sql) { insertSql_ = sql; }
-    void setModifySql(const QString &sql) { modifySql_ = sql; }
+    void setModifySql(const QString &sql) {
+        modifySql_ = sql;
+        modifyChecksRow_ = false;
+    }
     void setDeleteSql(const QString &sql) { deleteSql_ = sql; }
     void setRefreshSql(const QString &sql) { refreshSql_ = sql; }
     QString insertSql() const { return insertSql_; }
@@ -213,6 +220,16 @@ private:
     ParsedSql parsedSelect_;
     std::vector<QVariant> params_;
     QString insertSql_, modifySql_, deleteSql_, refreshSql_;
+    bool modifyChecksRow_ = false; // the generated modify: no row stored means a stale copy
+    QStringList keyFields_;
+    // Rows this dataset stored in a unit of work: the row as it was before (what the
+    // database holds again if that unit is rolled back) and the unit, by key.
+    struct OwnStore {
+        Row before;
+        quint64 unit;
+    };
+    std::map<QString, OwnStore> ownStores_;
+    QString keyOf(const Row &values) const;
     QString generatorField_, generatorName_;
 
     DataSet *master_ = nullptr;

@@ -13,6 +13,11 @@ DbError::DbError(const QString &message, std::vector<long> codes, QString sqlSta
     : std::runtime_error(message.toStdString()), message_(message), codes_(std::move(codes)),
       sqlState_(std::move(sqlState)), sqlCode_(sqlCode) {}
 
+QString DbError::conflictSentence() {
+    return QStringLiteral("Bu kaydı şu anda başka bir bilgisayar değiştiriyor; lütfen o "
+                          "bilgisayardaki işlem bitince yeniden deneyiniz.");
+}
+
 bool DbError::hasCode(long code) const {
     for (long c : codes_)
         if (c == code)
@@ -47,6 +52,10 @@ DbError DbError::fromStatus(Firebird::IStatus *status, const QString &context) {
     const int sqlCode = static_cast<int>(isc_sqlcode(v));
     if (!context.isEmpty())
         text = context + QStringLiteral(": ") + text;
+    // A conflict under "nowait" is another workstation at the same record; the
+    // server's text alone does not tell a clerk that.
+    if (QLatin1String(state, 5) == QLatin1String(conflictState))
+        text = conflictSentence() + QLatin1Char('\n') + text;
     return DbError(text, std::move(codes), QString::fromLatin1(state, 5), sqlCode);
 }
 

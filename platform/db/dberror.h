@@ -24,7 +24,10 @@ public:
     int sqlCode() const { return sqlCode_; }
     bool hasCode(long code) const;
     // Update conflicts, deadlocks and lock conflicts under "nowait" all report SQLSTATE 40001.
-    bool isConflict() const { return sqlState_ == QLatin1String("40001"); }
+    static constexpr const char *conflictState = "40001";
+    bool isConflict() const { return sqlState_ == QLatin1String(conflictState); }
+    // The sentence a conflict's message starts with, before the server's own text.
+    static QString conflictSentence();
 
     // Builds the error from a failed Firebird status vector.
     static DbError fromStatus(Firebird::IStatus *status, const QString &context = {});
@@ -40,6 +43,14 @@ private:
 class UsageError : public DbError {
 public:
     explicit UsageError(const QString &message) : DbError(message) {}
+};
+
+// A store found the row changed (or gone) since it was read: nothing was stored.
+class StaleRecordError : public DbError {
+public:
+    StaleRecordError()
+        : DbError(QStringLiteral("Bu kayıt siz okuduktan sonra başka bir bilgisayarda "
+                                 "değiştirilmiş; lütfen yeniden açınız.")) {}
 };
 
 } // namespace hal::db

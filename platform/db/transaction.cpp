@@ -77,8 +77,29 @@ void Transaction::requireActive(const char *what) const {
 void Transaction::commit() {
     requireActive("commit");
     connection_->notifyTransactionEnding(this);
-    fb::call([&](auto s) { handle_->commit(s); });
+    fb::Status st;
+    handle_->commit(st.get());
+    if (st.failed()) {
+        // The unit of work is over either way: a handle kept after a failed commit
+        // would outlive its attachment and make every later start fail. What could not
+        // be committed is rolled back; the commit's own error is the one reported.
+        const DbError failure = DbError::fromStatus(st.get());
+        fb::Status undo;
+        handle_->rollback(undo.get());
+        if (undo.failed())
+            handle_->release();
+        handle_ = nullptr;
+        endUnit(true);
+        throw failure;
+    }
     handle_ = nullptr;
+    endUnit(false);
+}
+
+void Transaction::endUnit(bool rollback) {
+    if (rollback)
+        rolledBack_.insert(unit_);
+    ++unit_;
 }
 
 void Transaction::rollback() {
@@ -86,16 +107,19 @@ void Transaction::rollback() {
     connection_->notifyTransactionEnding(this);
     fb::call([&](auto s) { handle_->rollback(s); });
     handle_ = nullptr;
+    endUnit(true);
 }
 
 void Transaction::commitRetaining() {
     requireActive("commitRetaining");
     fb::call([&](auto s) { handle_->commitRetaining(s); });
+    endUnit(false);
 }
 
 void Transaction::rollbackRetaining() {
     requireActive("rollbackRetaining");
     fb::call([&](auto s) { handle_->rollbackRetaining(s); });
+    endUnit(true);
 }
 
 void Transaction::endWithDefaultAction() {

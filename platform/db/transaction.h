@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <set>
 
 namespace Firebird {
 class ITransaction;
@@ -36,13 +37,24 @@ public:
 
     Firebird::ITransaction *handle();
 
+    // The unit of work: a number that changes whenever a commit or rollback
+    // (retaining or not) ends one, and whether a given unit ended by a rollback.
+    // A store checks the row against what the database holds again after its own
+    // pending work was rolled back, not against that work.
+    quint64 unit() const { return unit_; }
+    bool rolledBack(quint64 unit) const { return rolledBack_.count(unit) > 0; }
+
 private:
+    void endUnit(bool rollback);
+
     void requireActive(const char *what) const;
 
     Connection *connection_;
     QStringList params_{QStringLiteral("read_committed"), QStringLiteral("rec_version"),
                         QStringLiteral("nowait")};
     Firebird::ITransaction *handle_ = nullptr;
+    quint64 unit_ = 1;
+    std::set<quint64> rolledBack_;
 };
 
 } // namespace hal::db

@@ -5,6 +5,8 @@
 #include <array>
 #include <iconv.h>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace hal::db {
 namespace {
@@ -55,6 +57,41 @@ QString characterMessage(char32_t ch, const QString &context) {
 
 EncodingError::EncodingError(char32_t character, const QString &context)
     : DbError(characterMessage(character, context)), character_(character) {}
+
+namespace {
+constexpr char16_t keptByteBase = 0xF700;
+
+bool undefinedByte(unsigned char b) {
+    return codePage().toUnicode[b] == 0xFFFD;
+}
+} // namespace
+
+QString fromWin1254Keeping(const QByteArray &bytes) {
+    QString out = fromWin1254(bytes);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        if (undefinedByte(b))
+            out[i] = QChar(static_cast<char16_t>(keptByteBase + b));
+    }
+    return out;
+}
+
+QByteArray toWin1254Keeping(const QString &text) {
+    QString plain = text;
+    std::vector<std::pair<qsizetype, unsigned char>> kept;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const char16_t ch = plain.at(i).unicode();
+        if (ch >= keptByteBase + 0x80 && ch <= keptByteBase + 0xFF &&
+            undefinedByte(static_cast<unsigned char>(ch - keptByteBase))) {
+            kept.emplace_back(i, static_cast<unsigned char>(ch - keptByteBase));
+            plain[i] = QLatin1Char(' ');
+        }
+    }
+    QByteArray out = toWin1254(plain);
+    for (const auto &[at, byte] : kept)
+        out[at] = static_cast<char>(byte);
+    return out;
+}
 
 QByteArray toWin1254(const QString &text) {
     const CodePage &cp = codePage();

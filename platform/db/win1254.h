@@ -32,4 +32,10 @@ inline QString fromWin1254(const QByteArray &bytes) {
     return fromWin1254(bytes.constData(), bytes.size());
 }
 
+// The same for files we read and write back whole: the few bytes the code page
+// leaves undefined are carried as the private-use characters U+F700 + byte, so a
+// file read and written again keeps every byte.
+QString fromWin1254Keeping(const QByteArray &bytes);
+QByteArray toWin1254Keeping(const QString &text);
+
 } // namespace hal::db

@@ -52,6 +52,20 @@ void DataSetReportData::finishReading() const {
     ds_->enableControls();
 }
 
+void DataSetReportData::endReading() {
+    if (!reading_)
+        return;
+    reading_ = false;
+    // Only after a failed read: that failure is the one to report, so going back to the
+    // row fails quietly here; the controls come back whatever happens.
+    try {
+        if (returnTo_ > 0 && ds_->active())
+            ds_->setRecNo(returnTo_);
+    } catch (...) {
+    }
+    ds_->enableControls();
+}
+
 QVariant DataSetReportData::value(const QString &field) const {
     const int i = ds_->fieldIndex(field);
     if (i < 0 || !ds_->active() || ds_->recNo() == 0)

@@ -22,6 +22,7 @@ public:
     void next() override;
     bool eof() const override;
     QVariant value(const QString &field) const override;
+    void endReading() override;
 
 private:
     void finishReading() const;

@@ -41,16 +41,19 @@ ReportComponent::ReportComponent(QObject *parent) : QObject(parent) {
 
 ReportComponent::~ReportComponent() = default;
 
-bool ReportComponent::loadFromFile(const QString &path) {
+void ReportComponent::loadFromFile(const QString &path) {
     const QString local = localPath(path);
     QFile file(local);
+    // Keeping the previous template here would show it under the name the caller
+    // asked for, and the designer's "Kaydet" would write it over another template.
     if (!QFileInfo(local).isFile())
-        return false;
+        throw TemplateError(local, 0,
+                            QStringLiteral("Şablon dosyası bulunamadı: %1")
+                                .arg(QFileInfo(local).absoluteFilePath()));
     if (!file.open(QIODevice::ReadOnly))
         throw TemplateError(local, 0,
                             QStringLiteral("Dosya okunamadı: %1").arg(file.errorString()));
     loadFromText(QString::fromUtf8(file.readAll()), local);
-    return true;
 }
 
 void ReportComponent::loadFromText(const QString &xml, const QString &fileName) {
@@ -108,6 +111,7 @@ public:
         progress_.step(rows_, 0, QStringLiteral("%1 satır okundu").arg(rows_));
     }
     bool eof() const override { return inner_.eof(); }
+    void endReading() override { inner_.endReading(); }
     QVariant value(const QString &field) const override { return inner_.value(field); }
 
 private:

@@ -27,10 +27,10 @@ public:
     explicit ReportComponent(QObject *parent = nullptr);
     ~ReportComponent() override;
 
-    // Reads a template file ("taslak\\x.frf" works too). A missing file changes
-    // nothing and gives false; a file that cannot be read or parsed throws
-    // TemplateError and leaves the previous template in place.
-    bool loadFromFile(const QString &path);
+    // Reads a template file ("taslak\\x.frf" works too). A file that is missing,
+    // cannot be read or cannot be parsed throws TemplateError naming it and leaves
+    // the previous template in place under its own name.
+    void loadFromFile(const QString &path);
     // Takes a template from its XML text; throws TemplateError.
     void loadFromText(const QString &xml, const QString &fileName = {});
     const QString &fileName() const { return fileName_; }

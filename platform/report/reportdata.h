@@ -18,6 +18,9 @@ public:
     virtual void first() = 0;
     virtual void next() = 0;
     virtual bool eof() const = 0;
+    // Ends a read begun by first() on every path, also when it stopped before eof()
+    // because something failed: the dataset is as the read found it again.
+    virtual void endReading() {}
     // An unknown field or a position past the end gives an invalid QVariant.
     virtual QVariant value(const QString &field) const = 0;
 };

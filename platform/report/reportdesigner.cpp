@@ -4,6 +4,7 @@
 #include "platform/report/reportcomponent.h"
 #include "platform/report/templatehighlighter.h"
 #include "platform/report/templateparser.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/savedialog.h"
 #include "platform/ui/screens.h"
@@ -41,15 +42,16 @@ ReportDesigner::ReportDesigner(ReportComponent *component, QWidget *parent)
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QStyle *s = style();
-    auto *saveAction = bar->addAction(s->standardIcon(QStyle::SP_DialogSaveButton),
-                                      QStringLiteral("Kaydet"), this, &ReportDesigner::save);
+    auto *saveAction =
+        bar->addAction(s->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Kaydet"), this,
+                       ui::handler([this] { save(); }));
     saveAction->setShortcut(QKeySequence::Save);
     saveAction->setToolTip(QStringLiteral("Şablonu dosyasına kaydet (Ctrl+S)"));
     bar->addAction(s->standardIcon(QStyle::SP_DriveFDIcon), QStringLiteral("Farklı Kaydet"), this,
-                   &ReportDesigner::saveAs);
-    auto *refreshAction =
-        bar->addAction(s->standardIcon(QStyle::SP_BrowserReload),
-                       QStringLiteral("Önizlemeyi Yenile"), this, &ReportDesigner::refreshPreview);
+                   ui::handler([this] { saveAs(); }));
+    auto *refreshAction = bar->addAction(s->standardIcon(QStyle::SP_BrowserReload),
+                                         QStringLiteral("Önizlemeyi Yenile"), this,
+                                         ui::handler([this] { refreshPreview(); }));
     refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
     auto *spacer = new QWidget(bar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -62,8 +64,8 @@ ReportDesigner::ReportDesigner(ReportComponent *component, QWidget *parent)
     tree_ = new QTreeWidget(splitter);
     tree_->setHeaderLabel(QStringLiteral("Veri kümeleri ve değişkenler"));
     tree_->setToolTip(QStringLiteral("Çift tıklayınca imlecin yerine eklenir"));
-    connect(tree_, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *item) { itemActivated(item); });
+    ui::onCommand(tree_, &QTreeWidget::itemDoubleClicked, this,
+                  [this](QTreeWidgetItem *item) { itemActivated(item); });
 
     editor_ = new QPlainTextEdit(splitter);
     editor_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -100,7 +102,7 @@ ReportDesigner::ReportDesigner(ReportComponent *component, QWidget *parent)
     debounce_ = new QTimer(this);
     debounce_->setSingleShot(true);
     debounce_->setInterval(600);
-    connect(debounce_, &QTimer::timeout, this, &ReportDesigner::refreshPreview);
+    connect(debounce_, &QTimer::timeout, this, ui::handler([this] { refreshPreview(); }));
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
         modified_ = true;
         updateTitle();

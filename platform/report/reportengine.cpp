@@ -30,6 +30,16 @@ std::unique_ptr<Table> readTable(ReportData &data) {
     const QStringList names = data.fieldNames();
     for (int i = 0; i < names.size(); ++i)
         table->columns.insert(names[i].toUpper(), i);
+    // A read that fails half-way still gives the dataset back to its views.
+    struct EndReading {
+        ReportData &data;
+        ~EndReading() {
+            try {
+                data.endReading();
+            } catch (...) {
+            }
+        }
+    } endReading{data};
     for (data.first(); !data.eof(); data.next()) {
         std::vector<QVariant> row;
         row.reserve(size_t(names.size()));

@@ -2,6 +2,7 @@
 
 #include "platform/report/pagerenderer.h"
 #include "platform/report/pageview.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/savedialog.h"
 #include "platform/ui/screens.h"
@@ -83,13 +84,15 @@ ReportPreview::~ReportPreview() = default;
 
 void ReportPreview::buildToolBar(QToolBar *bar) {
     QStyle *s = style();
-    auto *printAction = bar->addAction(s->standardIcon(QStyle::SP_DialogApplyButton),
-                                       QStringLiteral("Yazdır"), this, &ReportPreview::print);
+    auto *printAction =
+        bar->addAction(s->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Yazdır"),
+                       this, ui::handler([this] { print(); }));
     printAction->setShortcut(QKeySequence::Print);
     printAction->setToolTip(QStringLiteral("Yazdır (Ctrl+P)"));
     withText(bar, printAction);
-    auto *pdfAction = bar->addAction(s->standardIcon(QStyle::SP_DialogSaveButton),
-                                     QStringLiteral("PDF Kaydet"), this, &ReportPreview::saveAsPdf);
+    auto *pdfAction =
+        bar->addAction(s->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("PDF Kaydet"),
+                       this, ui::handler([this] { saveAsPdf(); }));
     pdfAction->setShortcut(QKeySequence::Save);
     pdfAction->setToolTip(QStringLiteral("Raporu PDF dosyası olarak kaydet (Ctrl+S)"));
     withText(bar, pdfAction);
@@ -132,7 +135,8 @@ void ReportPreview::buildToolBar(QToolBar *bar) {
     findBox_->setToolTip(QStringLiteral("Aranacak yazı; Enter sonrakini bulur"));
     findBox_->setClearButtonEnabled(true);
     findBox_->setMaximumWidth(160);
-    connect(findBox_, &QLineEdit::returnPressed, this, [this] { findNext(findBox_->text()); });
+    ui::onCommand(findBox_, &QLineEdit::returnPressed, this,
+                  [this] { findNext(findBox_->text()); });
     bar->addWidget(findBox_);
     auto *findAction = bar->addAction(s->standardIcon(QStyle::SP_FileDialogContentsView),
                                       QStringLiteral("Sonrakini Bul"), this,

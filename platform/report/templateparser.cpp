@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <cmath>
 
 namespace hal {
 
@@ -125,7 +126,8 @@ double number(const QXmlStreamReader &xml, const char *name, double fallback, bo
     }
     bool ok = false;
     const double v = raw.toString().trimmed().toDouble(&ok);
-    if (!ok || v < -10000 || v > 10000)
+    // toDouble takes "nan" and "inf" too; no size or position may be either.
+    if (!ok || !std::isfinite(v) || v < -10000 || v > 10000)
         fail(file, line,
              QStringLiteral("Geçersiz sayı: %1=\"%2\"").arg(QLatin1String(name), raw.toString()));
     return v;
@@ -410,6 +412,9 @@ std::vector<TextSegment> parseText(const QString &text, const QString &fileName,
     std::vector<TextSegment> out;
     QString literal;
     qsizetype pos = 0;
+    // Line breaks are counted once, up to each bracket in turn.
+    qsizetype counted = 0;
+    int exprLine = line;
     while (pos < text.size()) {
         const qsizetype open = text.indexOf(QLatin1Char('['), pos);
         const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char(']'), open + 1);
@@ -419,7 +424,8 @@ std::vector<TextSegment> parseText(const QString &text, const QString &fileName,
         }
         literal += text.mid(pos, open - pos);
         const QString content = text.mid(open + 1, close - open - 1);
-        const int exprLine = line + int(text.left(open).count(QLatin1Char('\n')));
+        exprLine += int(QStringView(text).mid(counted, open - counted).count(QLatin1Char('\n')));
+        counted = open;
         if (content.trimmed().isEmpty())
             fail(fileName, exprLine, QStringLiteral("Boş ifade: []"));
         if (!literal.isEmpty()) {

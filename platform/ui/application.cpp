@@ -7,11 +7,20 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <utility>
 
 namespace hal::ui {
 
+namespace {
+Application::EscapeHook escapeHook = nullptr;
+} // namespace
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
     installEventFilter(new KeyboardHabits(this));
+}
+
+Application::EscapeHook Application::setEscapeHook(EscapeHook hook) {
+    return std::exchange(escapeHook, hook);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) {
@@ -21,6 +30,8 @@ bool Application::notify(QObject *receiver, QEvent *event) {
         // Last resort only: handlers catch at their own boundary (handlers.h). An exception
         // that got this far has already unwound through Qt's dispatch.
         qWarning("an exception reached QApplication::notify; catch it in its handler");
+        if (escapeHook)
+            escapeHook();
         reportCurrentException();
     }
     return false;

@@ -14,6 +14,11 @@ class Application : public QApplication {
 public:
     Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // Called when an exception reaches notify, before its box: the tests fail there.
+    // Returns the hook it replaces.
+    using EscapeHook = void (*)();
+    static EscapeHook setEscapeHook(EscapeHook hook);
 };
 
 // Shows an exception the way the general error box does (what() is UTF-8).

@@ -238,7 +238,8 @@ void DataEditor::commit() {
 }
 
 bool DataEditor::finishEditing() {
-    if (guarded([this] { commit(); })) {
+    leaveFailed_ = !guarded([this] { commit(); });
+    if (!leaveFailed_) {
         emit editingFinished();
         return true;
     }
@@ -288,7 +289,7 @@ bool DataEditor::eventFilter(QObject *watched, QEvent *event) {
 
 TextEdit::TextEdit(QWidget *parent) : DataEditor(parent), edit_(new QLineEdit(this)) {
     setInner(edit_);
-    connect(edit_, &QLineEdit::textEdited, this, [this](const QString &t) {
+    onCommand(edit_, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (upper_) {
             const QString up = DisplayFormat::locale().toUpper(t);
             if (up != t) {
@@ -370,8 +371,8 @@ DateEdit::DateEdit(QWidget *parent)
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setToolTip(QStringLiteral("Takvim"));
     layout()->addWidget(button_);
-    connect(button_, &QToolButton::clicked, this, &DateEdit::showCalendar);
-    connect(edit_, &QLineEdit::textEdited, this, [this] {
+    onCommand(button_, &QToolButton::clicked, this, &DateEdit::showCalendar);
+    onCommand(edit_, &QLineEdit::textEdited, this, [this] {
         // Only a whole date or an empty box counts; part of a date waits.
         const QString t = edit_->text();
         if (noDigits(t) || QDate::fromString(t, DisplayFormat::dateFormat()).isValid())
@@ -433,7 +434,7 @@ void DateEdit::showCalendar() {
     auto *action = new QWidgetAction(menu);
     action->setDefaultWidget(cal);
     menu->addAction(action);
-    connect(cal, &QCalendarWidget::activated, this, [this, menu](const QDate &picked) {
+    onCommand(cal, &QCalendarWidget::activated, this, [this, menu](const QDate &picked) {
         menu->close();
         edit_->setText(DisplayFormat::date(picked));
         lastGood_ = picked;
@@ -450,7 +451,7 @@ NumberEdit::NumberEdit(QWidget *parent) : DataEditor(parent), edit_(new QLineEdi
     edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // No keystroke filter: a text that is no number is refused with a message when the
     // box is left, rather than keys silently swallowed.
-    connect(edit_, &QLineEdit::textEdited, this, [this] { userEdited(); });
+    onCommand(edit_, &QLineEdit::textEdited, this, [this] { userEdited(); });
 }
 
 void NumberEdit::setDisplayFormat(const QString &format) {
@@ -553,9 +554,9 @@ SpinEdit::SpinEdit(QWidget *parent)
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
     layout()->addWidget(buttons);
-    connect(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
-    connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
-    connect(edit_, &QLineEdit::textEdited, this, [this] { userEdited(); });
+    onCommand(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
+    onCommand(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
+    onCommand(edit_, &QLineEdit::textEdited, this, [this] { userEdited(); });
 }
 
 QString SpinEdit::text() const {
@@ -607,8 +608,8 @@ ComboEdit::ComboEdit(QWidget *parent) : DataEditor(parent), combo_(new QComboBox
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);
     setInner(combo_);
-    connect(combo_, &QComboBox::activated, this, [this] { userEdited(); });
-    connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this] { userEdited(); });
+    onCommand(combo_, &QComboBox::activated, this, [this] { userEdited(); });
+    onCommand(combo_->lineEdit(), &QLineEdit::textEdited, this, [this] { userEdited(); });
 }
 
 QString ComboEdit::text() const {
@@ -654,7 +655,7 @@ void ComboEdit::setTypingAllowed(bool on) {
     combo_->setEditable(on);
     if (on) {
         combo_->setInsertPolicy(QComboBox::NoInsert);
-        connect(combo_->lineEdit(), &QLineEdit::textEdited, this, [this] { userEdited(); });
+        onCommand(combo_->lineEdit(), &QLineEdit::textEdited, this, [this] { userEdited(); });
     }
     showValue(keep);
 }
@@ -692,7 +693,7 @@ LookupComboEdit::LookupComboEdit(QWidget *parent)
     view->horizontalHeader()->setStretchLastSection(true);
     combo_->setModel(model_);
     combo_->setView(view);
-    connect(combo_, &QComboBox::activated, this, [this] { userEdited(); });
+    onCommand(combo_, &QComboBox::activated, this, [this] { userEdited(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         if (isBound())
             refresh();
@@ -768,7 +769,7 @@ MemoEdit::MemoEdit(QWidget *parent) : DataEditor(parent), edit_(new QPlainTextEd
     setInner(edit_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     edit_->setTabChangesFocus(true);
-    connect(edit_, &QPlainTextEdit::textChanged, this, [this] { userEdited(); });
+    onCommand(edit_, &QPlainTextEdit::textChanged, this, [this] { userEdited(); });
 }
 
 QString MemoEdit::text() const {

@@ -80,6 +80,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool updating() const { return updating_; }
+    // The last focus-out could not write the typed text (its error has been shown).
+    bool leaveFailed() const { return leaveFailed_; }
 
 private:
     void writeField(const QVariant &value);
@@ -95,6 +97,7 @@ private:
     bool writing_ = false;
     bool updating_ = false;
     bool readOnly_ = false;
+    bool leaveFailed_ = false;
 };
 
 // A one-line text box.

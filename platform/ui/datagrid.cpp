@@ -6,6 +6,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/displayformat.h"
 #include "platform/ui/fieldtypes.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/settingsstore.h"
 
@@ -174,6 +175,16 @@ public:
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override {
+        bool taken = false;
+        // A failed key (a store refused on Enter) is taken: it goes no further.
+        if (!guarded([&] { taken = editorKey(object, event); }))
+            return true;
+        return taken || QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    // The editor's own keys; true when one was taken.
+    bool editorKey(QObject *object, QEvent *event) {
         auto *editor = qobject_cast<QWidget *>(object);
         if (editor && event->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(event);
@@ -196,10 +207,9 @@ protected:
                 return true;
             }
         }
-        return QStyledItemDelegate::eventFilter(object, event);
+        return false;
     }
 
-private:
     DataGrid *grid_;
 };
 
@@ -473,6 +483,10 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 }
 
 void DataGrid::keyPressEvent(QKeyEvent *event) {
+    guarded([&] { handleKey(event); });
+}
+
+void DataGrid::handleKey(QKeyEvent *event) {
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && state() != EditingState) {
         moveToNextCell();

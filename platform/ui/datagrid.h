@@ -104,6 +104,7 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    void handleKey(QKeyEvent *event);
     void applyColumns();
     void syncFromDataSet(int row);
     void scheduleFooter();

@@ -1,5 +1,7 @@
 #include "platform/ui/datasetmodel.h"
 
+#include "platform/ui/handlers.h"
+
 #include "platform/db/dataset.h"
 #include "platform/ui/displayformat.h"
 #include "platform/ui/fieldtypes.h"
@@ -364,8 +366,9 @@ bool DataSetModel::canFetchMore(const QModelIndex &parent) const {
 }
 
 void DataSetModel::fetchMore(const QModelIndex &parent) {
+    // Called by the view as it scrolls: a failed fetch is shown here.
     if (canFetchMore(parent))
-        ds_->fetchMore(batch_);
+        guarded([this] { ds_->fetchMore(batch_); });
 }
 
 } // namespace hal::ui

@@ -1,5 +1,7 @@
 #include "platform/ui/toolbar.h"
 
+#include "platform/ui/handlers.h"
+
 #include "platform/ui/datagrid.h"
 #include "platform/ui/style.h"
 
@@ -42,9 +44,9 @@ QAction *Toolbar::addCommand(const QString &caption, std::optional<QKeySequence>
     action->setToolTip(tip);
     action->setStatusTip(tip);
     action->setIconText(caption.trimmed());
-    // Connected first, so it runs before the screen's handler: what was typed goes
+    // Runs before the screen's handler (connected through onCommand): what was typed goes
     // into the record, or a conversion error ends the command before it starts.
-    connect(action, &QAction::triggered, this, [this] { commitPendingEdits(window()); });
+    setBeforeCommand(action, [this] { commitPendingEdits(window()); });
     if (spacer_)
         insertAction(spacer_, action);
     else

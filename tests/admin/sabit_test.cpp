@@ -4,6 +4,7 @@
 #include "admin/tfrmsabit.h"
 #include "platform/db/win1254.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/toolbar.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <functional>
 
 namespace hal::test {
 namespace {
@@ -101,6 +103,37 @@ TEST_F(SabitTest, TextThatIsNotANumberStopsTheStoreWithTheConversionError) {
     EXPECT_EQ(pending(QStringLiteral("select count(*) from sabit")).toInt(), 0);
 }
 
+// KAYDET clicked with the mouse: the database's refusal stops in the command's own guard
+// (not in Qt's dispatch), the typed rate stays in the record, and the corrected one stores.
+TEST_F(SabitTest, ARefusedStoreFromAClickShowsTheErrorAndTheCorrectedRateStores) {
+    pending(QStringLiteral("create exception e_oran 'Oran 1 den büyük olamaz'"));
+    pending(QStringLiteral("create trigger sabit_oran for sabit before insert or update as "
+                           "begin if (new.rusum > 1) then exception e_oran; end"));
+    dm->trans->commitRetaining();
+    dm->tblsabit->open();
+    Tfrmsabit frm;
+    frm.show();
+    QWidget *button = frm.dxBarManager1->widgetForAction(frm.dxBarButton1);
+    ASSERT_NE(button, nullptr);
+
+    type(frm.cxCurrencyEdit1, QStringLiteral("2"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_EQ(messages->last().icon, MessageIcon::Error);
+    EXPECT_TRUE(messages->last().text.contains(QStringLiteral("Oran 1 den büyük olamaz")))
+        << messages->last().text.toStdString();
+    EXPECT_EQ(dm->tblsabit->state(), db::DataSetState::Insert);
+    EXPECT_DOUBLE_EQ(frm.cxCurrencyEdit1->number(), 2);
+    EXPECT_EQ(pending(QStringLiteral("select count(*) from sabit")).toInt(), 0);
+
+    type(frm.cxCurrencyEdit1, QStringLiteral("0,02"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(messages->count(), 2);
+    EXPECT_EQ(messages->last().text, QStringLiteral("Bilgiler Kaydedildi"));
+    EXPECT_EQ(dm->tblsabit->state(), db::DataSetState::Browse);
+    EXPECT_DOUBLE_EQ(storedRusum(), 0.02);
+}
+
 TEST_F(SabitTest, StampTextRoundTripsThroughKaseIniInTheTurkishCodePageWithCrLf) {
     const QByteArray original =
         db::toWin1254(QStringLiteral("T.C.\r\nŞİŞLİ HAL MÜDÜRLÜĞÜ\r\nçğıöşü ÇĞİÖŞÜ\r\n"));
@@ -155,24 +188,59 @@ TEST_F(SabitTest, AMissingKaseIniIsReportedAtCreationAndTheCloseCreatesIt) {
     EXPECT_EQ(readFile(QStringLiteral("kase.ini")), db::toWin1254(QStringLiteral("YENİ\r\n")));
 }
 
-TEST_F(SabitTest, AReadOnlyKaseIniKeepsTheScreenOpenWithTheErrorAndTheFileWhole) {
+// A stamp file that cannot be written is reported, the file stays whole, and the
+// modal screen still closes (by its button, the close box and Esc); the box keeps the
+// text for the reports and the next close.
+TEST_F(SabitTest, AReadOnlyKaseIniIsReportedTheFileKeptWholeAndTheScreenStillCloses) {
     const QByteArray before = readFile(QStringLiteral("kase.ini"));
     QFile::setPermissions(QStringLiteral("kase.ini"),
                           QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     Tfrmsabit frm;
-    frm.show();
-    frm.Memo1->setValue(QStringLiteral("DEĞİŞTİ"));
-    frm.close(); // through the application, as the close box does
-    EXPECT_TRUE(frm.isVisible());
-    ASSERT_EQ(messages->count(), 1);
-    EXPECT_EQ(messages->last().icon, MessageIcon::Error);
-    EXPECT_TRUE(messages->last().text.contains(QStringLiteral("kase.ini")));
-    EXPECT_EQ(readFile(QStringLiteral("kase.ini")), before);
+    const std::vector<std::pair<const char *, std::function<void()>>> closes = {
+        {"close box", [&] { frm.close(); }},
+        {"KAPAT", [&] { frm.dxBarButton3Click(); }},
+        {"Esc", [&] { QTest::keyClick(&frm, Qt::Key_Escape); }},
+    };
+    int shown = 0;
+    for (const auto &[name, closeIt] : closes) {
+        SCOPED_TRACE(name);
+        frm.show();
+        frm.Memo1->setValue(QStringLiteral("DEĞİŞTİ"));
+        closeIt();
+        EXPECT_FALSE(frm.isVisible());
+        ASSERT_EQ(messages->count(), ++shown);
+        EXPECT_EQ(messages->last().icon, MessageIcon::Error);
+        EXPECT_TRUE(messages->last().text.contains(QStringLiteral("kase.ini")));
+        EXPECT_EQ(readFile(QStringLiteral("kase.ini")), before);
+        EXPECT_EQ(frm.Memo1->text(), QStringLiteral("DEĞİŞTİ"));
+    }
+}
 
-    // Esc goes the same way.
-    QTest::keyClick(&frm, Qt::Key_Escape);
-    EXPECT_TRUE(frm.isVisible());
-    EXPECT_EQ(messages->count(), 2);
+// Bytes the code page leaves undefined neither trap the screen nor get lost.
+TEST_F(SabitTest, UndefinedBytesOfKaseIniSurviveOpeningAndClosing) {
+    const QByteArray original = db::toWin1254(QStringLiteral("HAL ")) +
+                                QByteArray("\x81\x8d\x8e\x8f\x90\x9d\x9e") +
+                                db::toWin1254(QStringLiteral(" MÜDÜRLÜĞÜ\r\n"));
+    writeFile(QStringLiteral("kase.ini"), original);
+    Tfrmsabit frm;
+    frm.show();
+    frm.close();
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(messages->count(), 0);
+    EXPECT_EQ(readFile(QStringLiteral("kase.ini")), original);
+}
+
+// A stamp file far too large is refused with a message; the screen opens empty.
+TEST_F(SabitTest, AnOversizedKaseIniIsRefusedWithAMessage) {
+    QFile f(QStringLiteral("kase.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(f.resize(200 * 1024 * 1024));
+    f.close();
+    Tfrmsabit frm;
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_TRUE(messages->last().text.contains(QStringLiteral("çok büyük")))
+        << messages->last().text.toStdString();
+    EXPECT_TRUE(frm.Memo1->text().isEmpty());
 }
 
 TEST_F(SabitTest, EnterMovesOnFromEveryBoxTheStampBoxIncludedWithoutAddingALine) {

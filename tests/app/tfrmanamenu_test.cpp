@@ -160,6 +160,26 @@ TEST_F(MainWindowTest, AGoodLoginWritesServerIniAndStampsLinesWithTheUser) {
     EXPECT_EQ(dm->QryUser->field(QStringLiteral("KULADI")).asString(), QStringLiteral("ayşe"));
 }
 
+TEST_F(MainWindowTest, EnterAfterTheLoginLeavesTheSessionAlone) {
+    ModalScript script;
+    show();
+    login(QStringLiteral("1"), QStringLiteral("1"));
+    ASSERT_FALSE(win->Panel1->isVisible());
+    dm->IBSQL1->setSql(QStringLiteral("insert into kmsy (komno, komadi) values (7, 'BEKLEYEN')"));
+    dm->IBSQL1->execute();
+    QTest::keyClick(win->cxTextEdit2->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(win.get(), Qt::Key_Return);
+    win->cxButton1->click();
+    EXPECT_EQ(script.count(), 0);
+    EXPECT_FALSE(win->Panel1->isVisible());
+    EXPECT_TRUE(win->menuBar()->isVisible());
+    EXPECT_TRUE(dm->TblMustahsil->active());
+    EXPECT_TRUE(dm->tblsabit->active());
+    // Still the same transaction: the pending row is not committed yet.
+    test::Session s(tdb.location());
+    EXPECT_EQ(s.exec(QStringLiteral("select count(*) from kmsy")).toInt(), 0);
+}
+
 TEST_F(MainWindowTest, AFailedConnectionShowsTheClientsMessageAndKeepsThePanel) {
     writeFile(QStringLiteral("datayol.cfg"), "yok/boyle/HAL.FDB\r\n");
     ModalScript script;
@@ -240,7 +260,7 @@ TEST_F(MainWindowTest, InvoiceKeysActOnlyForALoggedInUserAndMenuListsForgetThePi
     EXPECT_EQ(script.count(), 0);
 }
 
-TEST_F(MainWindowTest, DesignItemsOpenTheDesignerOnTheirTemplateOrTheOneBefore) {
+TEST_F(MainWindowTest, DesignItemsOpenTheDesignerOnTheirTemplateOrNameTheMissingFile) {
     QDir().mkpath(QStringLiteral("taslak"));
     QFile::copy(QStringLiteral(HAL_SOURCE_DIR "/taslak/istatistik.frf"),
                 QStringLiteral("taslak/istatistik.frf"));
@@ -252,11 +272,15 @@ TEST_F(MainWindowTest, DesignItemsOpenTheDesignerOnTheirTemplateOrTheOneBefore) 
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), QStringLiteral("hal::ReportDesigner"));
     EXPECT_TRUE(dm->frReport1->fileName().endsWith(QStringLiteral("istatistik.frf")));
-    // No such file here: the designer opens on what the component held.
-    win->dxBarRusumTasarim->trigger();
-    EXPECT_EQ(opened.size(), 2);
-    EXPECT_TRUE(dm->frReport1->fileName().endsWith(QStringLiteral("istatistik.frf")));
     EXPECT_EQ(script.count(), 0);
+    // No such file here: the missing file is named and no designer opens, so the
+    // template held before can never be saved under the other item's name.
+    win->dxBarRusumTasarim->trigger();
+    EXPECT_EQ(opened.size(), 1);
+    ASSERT_EQ(script.count(), 1);
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("rusum.frf")))
+        << script.last().text.toStdString();
+    EXPECT_TRUE(dm->frReport1->fileName().endsWith(QStringLiteral("istatistik.frf")));
 }
 
 TEST_F(MainWindowTest, ReportItemsShowTheLongLivedReportScreensWithoutBlocking) {

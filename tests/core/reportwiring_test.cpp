@@ -44,7 +44,7 @@ TEST(ReportWiring, DataModuleDatasetsAndVariablesReachTheTemplate) {
   <master dataset="frDBDataSet3" height="6"><text x="0" y="0" w="180" h="6">[frDBDataSet3."KOMADI"]</text></master>
 </report>)");
     f.close();
-    ASSERT_TRUE(m.frReport1->loadFromFile(file));
+    ASSERT_NO_THROW(m.frReport1->loadFromFile(file));
     m.frReport1->prepare();
     const QStringList texts = pageTexts(m.frReport1->preparedReport());
     EXPECT_TRUE(texts.contains(QStringLiteral("HAL MÜDÜRLÜĞÜ||"))) << texts.join('/').toStdString();

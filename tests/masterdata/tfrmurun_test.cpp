@@ -1,5 +1,8 @@
 // The products register on a real database, driven through its widgets and handlers.
+#include "core/schema/createdatabase.h"
+#include "core/tdmodul.h"
 #include "masterdata/tfrmurun.h"
+#include "platform/db/dberror.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
@@ -8,6 +11,8 @@
 #include "tests/platform/xls/readback.h"
 #include "tests/support/datamoduletest.h"
 #include "tests/support/guiapp.h"
+#include "tests/support/privateserver.h"
+#include "tests/support/tempdatabase.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -343,6 +348,94 @@ TEST_F(ProductsScreen, AFailingExportReachesTheErrorBox) {
         << messages.last().text.toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_TRUE(screen->isVisible());
+}
+
+// Two workstations on the private server: a change stores only over the product as
+// this screen read it; another workstation's committed change is not overwritten.
+TEST(ProductsServer, AChangeNeverOverwritesAnotherWorkstationsChange) {
+    hal::test::ensureApplication();
+    hal::test::PrivateServer server(3077);
+    if (!server.error().isEmpty())
+        GTEST_SKIP() << "Firebird server could not start: " << server.error().toStdString();
+    const QString location = server.location(QStringLiteral("HAL.FDB"));
+    hal::createDatabase(location);
+    ModalScript messages;
+    {
+        hal::Tdmodul dm;
+        dm.Database->setDatabaseName(location);
+        dm.Database->connect();
+        hal::test::Session other(location);
+        other.exec(QStringLiteral("insert into sbzmyv values (5, 'DOMATES', 12.5, "
+                                  "'2009-02-01', 'Sebze')"));
+        other.tr->commitRetaining();
+        Tfrmurun screen;
+        screen.show();
+        auto load = [&] {
+            screen.cxTextEdit1->setText(QString());
+            screen.cxButton1Click();
+            screen.cxGrid1DBTableView1MouseDown(nullptr);
+            ASSERT_EQ(screen.dxEdit1->text(), QStringLiteral("5"));
+        };
+        auto storedPrice = [&] {
+            return hal::test::Session(location)
+                .exec(QStringLiteral("select fiyati from sbzmyv where kodu = 5"))
+                .toDouble();
+        };
+
+        // Unchanged elsewhere: stored, and stored again from the same boxes.
+        load();
+        screen.dxEdit3->setValue(8.5);
+        screen.dxBarButton4Click();
+        screen.dxBarButton4Click();
+        dm.trans->commitRetaining();
+        EXPECT_DOUBLE_EQ(storedPrice(), 8.5);
+
+        // Its own pending change rolled back (another screen cancelled): the row is
+        // as read again, and the next change stores.
+        screen.dxEdit3->setValue(8.0);
+        screen.dxBarButton4Click();
+        dm.trans->rollbackRetaining();
+        screen.dxEdit3->setValue(7.0);
+        screen.dxBarButton4Click();
+        dm.trans->rollbackRetaining();
+        EXPECT_DOUBLE_EQ(storedPrice(), 8.5);
+
+        // Changed elsewhere after this screen read it: nothing stored, and said so.
+        load();
+        other.exec(QStringLiteral("update sbzmyv set smadi = 'SALKIM DOMATES' where kodu = 5"));
+        other.tr->commitRetaining();
+        screen.dxEdit3->setValue(9.75);
+        try {
+            screen.dxBarButton4Click();
+            FAIL() << "stored over another workstation's change";
+        } catch (const hal::db::StaleRecordError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Bu kayıt siz okuduktan sonra başka bir "
+                                                  "bilgisayarda değiştirilmiş; lütfen yeniden "
+                                                  "açınız."));
+        }
+        dm.trans->commitRetaining();
+        EXPECT_DOUBLE_EQ(storedPrice(), 8.5);
+
+        // Being changed elsewhere right now: the conflict names the other workstation.
+        load();
+        other.exec(QStringLiteral("update sbzmyv set fiyati = 1 where kodu = 5"));
+        try {
+            screen.dxBarButton4Click();
+            FAIL() << "no conflict";
+        } catch (const hal::db::DbError &e) {
+            EXPECT_TRUE(e.isConflict()) << e.what();
+            EXPECT_TRUE(e.message().startsWith(hal::db::DbError::conflictSentence()));
+        }
+        other.tr->rollbackRetaining();
+        // Read again, the change goes through.
+        load();
+        screen.dxEdit3->setValue(9.75);
+        screen.dxBarButton4Click();
+        dm.trans->commitRetaining();
+        EXPECT_DOUBLE_EQ(storedPrice(), 9.75);
+    }
+    hal::db::Connection::dropDatabase(location, QStringLiteral("SYSDBA"),
+                                      QStringLiteral("plumtrove"));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/ui/application.h"
 
+#include <gtest/gtest.h>
+
 namespace hal::test {
 
 void ensureApplication() {
@@ -11,6 +13,10 @@ void ensureApplication() {
     if (!QCoreApplication::instance()) {
         // Lives until the test program ends; gtest runs its tests inside it.
         static auto *app = new ui::Application(argc, argv);
+        hal::ui::Application::setEscapeHook([] {
+            ADD_FAILURE() << "an exception passed through Qt's event dispatch; catch it where Qt "
+                             "calls the handler (platform/ui/handlers.h)";
+        });
         ui::installTurkish(*app);
     }
 }

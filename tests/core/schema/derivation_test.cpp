@@ -61,7 +61,7 @@ double r2(double x) {
     return std::round(x * 100.0) / 100.0;
 }
 
-TEST_F(Derivation, TotalsAndFeesFollowTheLinesWhateverChanges) {
+TEST_F(Derivation, TotalsAndFeesFollowTheLinesAndIgnoreStaleWriteBacks) {
     struct Case {
         const char *name;
         Rates rates;
@@ -132,6 +132,65 @@ TEST_F(Derivation, TotalsAndFeesFollowTheLinesWhateverChanges) {
                                          "a.faturano = f.faturano and a.faturatarihi = f.tarih and "
                                          "a.komkodu = f.komisyoncukodu")),
                   s->exec(QStringLiteral("select count(*) from fatura")));
+    }
+}
+
+// Rates change after an invoice is stored: only a change of its lines re-prices it.
+TEST_F(Derivation, AHeaderKeepsItsFeesUntilItsLinesChange) {
+    struct Case {
+        const char *name;
+        std::function<void(Session &)> change;
+        bool repriced;
+        double toplam;
+    };
+    const std::vector<Case> cases = {
+        {"re-stamp",
+         [](Session &t) { t.exec(QStringLiteral("update alttoplam set degistirenkullanici = 8")); },
+         false, 18.34},
+        {"merchant corrected, stale totals written back",
+         [](Session &t) {
+             t.exec(QStringLiteral("update alttoplam set alicikodu = 4, toplam = 0, rusum = 5, "
+                                   "stopaj = 5, komisyon = 5, msf = 5, kdv = 5"));
+         },
+         false, 18.34},
+        {"line added",
+         [](Session &t) {
+             t.exec(QStringLiteral("insert into fatura (faturano, ustsira, sira, komisyoncukodu, "
+                                   "tarih, parcano, safi, fiyat) values ('A-1', 1, 3, 5, "
+                                   "'01.02.2009', 5, 1, 1)"));
+         },
+         true, 19.34},
+        {"line changed",
+         [](Session &t) { t.exec(QStringLiteral("update fatura set safi = 20 where sira = 1")); },
+         true, 30.68},
+        {"line deleted",
+         [](Session &t) { t.exec(QStringLiteral("delete from fatura where sira = 1")); }, true,
+         6.0},
+        {"agent changed",
+         [](Session &t) { t.exec(QStringLiteral("update alttoplam set komkodu = 9")); }, true,
+         18.34},
+    };
+    const Rates then{0.01, 0.02, 0.08, 0.002, 0.18};
+    const Rates now{0.02, 0.03, 0.1, 0.004, 0.2};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        s->exec(QStringLiteral("delete from alttoplam"));
+        setRates(then);
+        header(QStringLiteral("A-1"), 1, day, 5);
+        line(QStringLiteral("A-1"), 1, 1, day, 5, 10, 1.234);
+        line(QStringLiteral("A-1"), 1, 2, day, 5, 3, 2.0);
+        setRates(now);
+        c.change(*s);
+        const Rates &r = c.repriced ? now : then;
+        const auto h = headerRow(1);
+        ASSERT_EQ(h.size(), 6u);
+        const double komisyon = r2(c.toplam * r.komisyon.toDouble());
+        EXPECT_DOUBLE_EQ(h[0].toDouble(), c.toplam);
+        EXPECT_DOUBLE_EQ(h[1].toDouble(), r2(c.toplam * r.rusum.toDouble()));
+        EXPECT_DOUBLE_EQ(h[2].toDouble(), r2(c.toplam * r.stopaj.toDouble()));
+        EXPECT_DOUBLE_EQ(h[3].toDouble(), komisyon);
+        EXPECT_DOUBLE_EQ(h[4].toDouble(), r2(c.toplam * r.mfs.toDouble()));
+        EXPECT_DOUBLE_EQ(h[5].toDouble(), r2(komisyon * r.kdv.toDouble()));
     }
 }
 

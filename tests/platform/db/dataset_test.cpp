@@ -1,7 +1,9 @@
 // The dataset over Firebird: fields, moving, states, master and detail, display updates.
+#include "core/schema/createdatabase.h"
 #include "platform/db/conversion.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dberror.h"
+#include "tests/support/privateserver.h"
 #include "tests/support/tempdatabase.h"
 
 #include <QSignalSpy>
@@ -192,6 +194,101 @@ TEST_F(DataSetTest, DisconnectClosesEveryDatasetAndCommits) {
     Session other(tdb.location());
     EXPECT_EQ(other.exec(QStringLiteral("select smadi from sbzmyv where kodu = 1")).toString(),
               QStringLiteral("ELMA"));
+}
+
+// Two workstations on the private server. A generated store writes over the row only
+// as this workstation read it; the columns the database derives take no part.
+TEST(DataSetServer, AStoreNeverOverwritesAnotherWorkstationsChange) {
+    hal::test::PrivateServer server(3075);
+    if (!server.error().isEmpty())
+        GTEST_SKIP() << "Firebird server could not start: " << server.error().toStdString();
+    const QString location = server.location(QStringLiteral("HAL.FDB"));
+    hal::createDatabase(location);
+    {
+        Session here(location);
+        Session there(location);
+        here.exec(QStringLiteral("insert into sabit (rusum, halmuduru) values (0.01, 'ALİ')"));
+        here.exec(QStringLiteral("insert into alttoplam (faturano, sira, faturatarihi, komkodu) "
+                                 "values ('A-1', 1, '01.02.2009', 5)"));
+        here.tr->commitRetaining();
+        auto constants = [&](Session &w) {
+            auto ds = std::make_unique<DataSet>(w.db.get(), w.tr.get(), QStringLiteral("tblsabit"));
+            ds->setSelectSql({QStringLiteral("select * from SABIT")});
+            ds->setEditable(
+                QStringLiteral("SABIT"),
+                {QStringLiteral("SIRA"), QStringLiteral("RUSUM"), QStringLiteral("HALMUDURU")},
+                {QStringLiteral("SIRA")});
+            ds->open();
+            return ds;
+        };
+        auto mine = constants(here);
+
+        struct Case {
+            const char *name;
+            const char *otherChange;
+            bool refused;
+            QVariant stored; // HALMUDURU afterwards
+        };
+        const std::vector<Case> cases = {
+            {"value changed", "update sabit set rusum = 0.02", true, QStringLiteral("ALİ")},
+            {"same value written", "update sabit set halmuduru = 'ALİ'", false,
+             QStringLiteral("VELİ")},
+            {"row deleted", "delete from sabit", true, QVariant()},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            mine->close();
+            mine->open();
+            there.exec(QString::fromUtf8(c.otherChange));
+            there.tr->commitRetaining();
+            mine->edit();
+            mine->field(QStringLiteral("HALMUDURU")).setValue(QStringLiteral("VELİ"));
+            if (c.refused) {
+                try {
+                    mine->post();
+                    FAIL() << "stored over a changed row";
+                } catch (const hal::db::StaleRecordError &e) {
+                    EXPECT_EQ(e.message(),
+                              QStringLiteral("Bu kayıt siz okuduktan sonra başka bir bilgisayarda "
+                                             "değiştirilmiş; lütfen yeniden açınız."));
+                }
+                EXPECT_EQ(mine->state(), DataSetState::Edit);
+                mine->cancel();
+            } else {
+                mine->post();
+            }
+            here.tr->commitRetaining();
+            EXPECT_EQ(there.exec(QStringLiteral("select halmuduru from sabit")), c.stored);
+        }
+
+        // A line stored elsewhere changes the header's total and fees, which the
+        // database derives: the header's own store still goes through.
+        auto header =
+            std::make_unique<DataSet>(here.db.get(), here.tr.get(), QStringLiteral("TblAltToplam"));
+        header->setSelectSql({QStringLiteral("select * from ALTTOPLAM")});
+        header->setEditable(QStringLiteral("ALTTOPLAM"),
+                            {QStringLiteral("FATURANO"), QStringLiteral("SIRA"),
+                             QStringLiteral("ALICIKODU"), QStringLiteral("TOPLAM"),
+                             QStringLiteral("RUSUM"), QStringLiteral("GUNCELLEMETARIHI")},
+                            {QStringLiteral("FATURANO"), QStringLiteral("SIRA")}, false,
+                            {QStringLiteral("TOPLAM"), QStringLiteral("RUSUM"),
+                             QStringLiteral("GUNCELLEMETARIHI")});
+        header->open();
+        there.exec(
+            QStringLiteral("insert into fatura (faturano, ustsira, sira, komisyoncukodu, "
+                           "tarih, safi, fiyat) values ('A-1', 1, 1, 5, '01.02.2009', 10, 2)"));
+        there.tr->commitRetaining();
+        header->edit();
+        header->field(QStringLiteral("ALICIKODU")).setValue(4);
+        header->post();
+        here.tr->commitRetaining();
+        const auto row =
+            there.rows(QStringLiteral("select alicikodu, toplam from alttoplam")).front();
+        EXPECT_EQ(row[0].toInt(), 4);
+        EXPECT_DOUBLE_EQ(row[1].toDouble(), 20.0);
+    }
+    hal::db::Connection::dropDatabase(location, QStringLiteral("SYSDBA"),
+                                      QStringLiteral("plumtrove"));
 }
 
 } // namespace

@@ -5,9 +5,16 @@
 #include "platform/db/statement.h"
 #include "tests/support/tempdatabase.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using hal::db::DbError;
 using hal::db::Statement;
@@ -56,6 +63,9 @@ TEST(Transaction, TwoConnectionsConflictAtOnceAndSeeOnlyCommittedWork) {
         FAIL() << "no conflict";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.isConflict()) << e.what();
+        // Our sentence first, then the database's own text.
+        EXPECT_TRUE(e.message().startsWith(DbError::conflictSentence() + QLatin1Char('\n')))
+            << e.what();
         EXPECT_TRUE(e.message().contains(QStringLiteral("conflict"))) << e.what();
     }
     // Not committed yet: the other side still reads the old name.
@@ -74,6 +84,84 @@ TEST(Transaction, DisconnectCommitsPendingWork) {
     }
     Session b(tdb.location());
     EXPECT_EQ(b.exec(QStringLiteral("select count(*) from tuccar")).toInt(), 1);
+}
+
+// A commit that fails when the session ends (here a commit trigger raises) is
+// reported, and the next login works: the dead transaction is not kept.
+TEST(Transaction, AFailedCommitAtDisconnectDoesNotBlockTheNextLogin) {
+    TempDatabase tdb;
+    Session a(tdb.location());
+    a.exec(QStringLiteral("create exception KAPANMAZ 'commit refused'"));
+    a.exec(QStringLiteral("create trigger KAPANIS active on transaction commit as begin "
+                          "if (rdb$get_context('USER_SESSION', 'KAPANMAZ') is not null) then "
+                          "exception KAPANMAZ; end"));
+    a.tr->commit();
+    a.exec(QStringLiteral("insert into tuccar (id, unvani) values (1, 'X')"));
+    a.exec(
+        QStringLiteral("select rdb$set_context('USER_SESSION', 'KAPANMAZ', 1) from rdb$database"));
+    try {
+        a.db->disconnect();
+        FAIL() << "the commit did not fail";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("commit refused"))) << e.what();
+    }
+    EXPECT_FALSE(a.tr->active());
+    EXPECT_FALSE(a.db->connected());
+
+    a.db->connect();
+    EXPECT_EQ(a.exec(QStringLiteral("select count(*) from tuccar")).toInt(), 0);
+    a.exec(QStringLiteral("insert into tuccar (id, unvani) values (2, 'Y')"));
+    a.tr->commit();
+    EXPECT_EQ(a.exec(QStringLiteral("select count(*) from tuccar")).toInt(), 1);
+}
+
+// A drop that fails (the database is in use) lets go of its own attachment, so the
+// drop succeeds once the other user has gone.
+TEST(Connection, AFailedDropKeepsNoAttachmentOpen) {
+    QTemporaryDir dir;
+    const QString location = dir.filePath(QStringLiteral("DROP.FDB"));
+    hal::createDatabase(location);
+    auto other = std::make_unique<Session>(location);
+    EXPECT_THROW(hal::db::Connection::dropDatabase(location, QStringLiteral("SYSDBA"),
+                                                   QStringLiteral("plumtrove")),
+                 DbError);
+    other.reset();
+    EXPECT_NO_THROW(hal::db::Connection::dropDatabase(location, QStringLiteral("SYSDBA"),
+                                                      QStringLiteral("plumtrove")));
+    EXPECT_FALSE(QFileInfo::exists(location));
+}
+
+// A server that accepts the connection and never answers: the attach gives up after
+// the connect timeout and says which host did not answer.
+TEST(Connection, AServerThatNeverAnswersTimesOutNamingTheHost) {
+    // The kernel completes the handshake of a listening socket; nobody ever reads.
+    struct Listener {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ~Listener() { ::close(fd); }
+    } silent;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    ASSERT_EQ(::bind(silent.fd, reinterpret_cast<sockaddr *>(&addr), len), 0);
+    ASSERT_EQ(::listen(silent.fd, 4), 0);
+    ASSERT_EQ(::getsockname(silent.fd, reinterpret_cast<sockaddr *>(&addr), &len), 0);
+    hal::db::Connection c;
+    c.setDatabaseName(QStringLiteral("127.0.0.1/%1:/hal/HAL.FDB").arg(ntohs(addr.sin_port)));
+    c.setParams(hal::test::programParams());
+    c.setConnectTimeout(2);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        c.connect();
+        FAIL() << "connected to a server that never answers";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("'127.0.0.1' sunucusu 2 saniye içinde yanıt vermedi.")))
+            << e.what();
+    }
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_FALSE(c.connected());
 }
 
 // The SuperServer of scripts/firebird-server.sh, reached as localhost/PORT:PATH.

@@ -44,13 +44,22 @@ protected:
     QString oldCurrent;
 };
 
-TEST_F(ComponentTest, MissingFileKeepsThePreviousTemplate) {
+// A missing file is named; the template held before stays under its own name, so
+// nothing is ever shown (or saved) under the missing file's name.
+TEST_F(ComponentTest, AMissingFileIsNamedAndTheTemplateBeforeKeepsItsOwnName) {
     writeFile("taslak/ilk.frf", simpleTemplate("İLK RAPOR"));
     ReportComponent report;
-    EXPECT_TRUE(report.loadFromFile("taslak\\ilk.frf")) << "backslash paths are opened with /";
+    report.loadFromFile("taslak\\ilk.frf"); // backslash paths are opened with /
     EXPECT_EQ(report.fileName(), "taslak/ilk.frf");
 
-    EXPECT_FALSE(report.loadFromFile("taslak\\yok.frf"));
+    try {
+        report.loadFromFile("taslak\\yok.frf");
+        FAIL() << "no error";
+    } catch (const TemplateError &e) {
+        EXPECT_EQ(e.file(), "taslak/yok.frf");
+        EXPECT_TRUE(e.text().contains(QDir(dir.path()).filePath("taslak/yok.frf"))) << e.what();
+        EXPECT_TRUE(e.text().contains("Şablon dosyası bulunamadı")) << e.what();
+    }
     EXPECT_EQ(report.fileName(), "taslak/ilk.frf");
     report.prepare();
     EXPECT_TRUE(report.preparedReport().texts().contains("İLK RAPOR"));
@@ -58,7 +67,7 @@ TEST_F(ComponentTest, MissingFileKeepsThePreviousTemplate) {
 
 TEST_F(ComponentTest, NothingLoadedIsAnEmptyReport) {
     ReportComponent report;
-    EXPECT_FALSE(report.loadFromFile("taslak/yok.frf"));
+    EXPECT_TRUE(report.fileName().isEmpty());
     report.prepare();
     ASSERT_EQ(report.preparedReport().pageCount(), 1);
     EXPECT_TRUE(report.preparedReport().pages[0].items.empty());
@@ -128,6 +137,16 @@ TEST_F(ComponentTest, UnreadableTemplateNamesFileAndLineAndKeepsThePreviousOne) 
          "<report>\n  <title height=\"5\">\n    <text x=\"0\" y=\"0\" w=\"9\" h=\"5\">\n"
          "      Toplam:\n      [SUM(frDBDataSet1)]\n    </text>\n  </title>\n</report>\n",
          5, "SUM"},
+        {"not a number",
+         "<report>\n  <title height=\"5\">\n    <text x=\"nan\" y=\"0\" w=\"1\" h=\"1\">x</text>\n"
+         "  </title>\n</report>\n",
+         3, "x=\"nan\""},
+        {"infinite height", "<report>\n  <summary height=\"inf\">\n  </summary>\n</report>\n", 2,
+         "height=\"inf\""},
+        {"bad expression after others",
+         "<report>\n  <title height=\"5\">\n    <text x=\"0\" y=\"0\" w=\"9\" h=\"5\">[A] [B]\n"
+         "      [C]\n\n      [D] [SUM(frDBDataSet1)]\n    </text>\n  </title>\n</report>\n",
+         6, "SUM"},
         {"group without master", "<report>\n  <groupheader field=\"A\" height=\"5\"/>\n</report>\n",
          2, "<master>"},
         {"missing height", "<report>\n  <summary>\n  </summary>\n</report>\n", 2, "height"},
@@ -135,7 +154,7 @@ TEST_F(ComponentTest, UnreadableTemplateNamesFileAndLineAndKeepsThePreviousOne) 
     };
     writeFile("taslak/iyi.frf", simpleTemplate("İYİ"));
     ReportComponent report;
-    ASSERT_TRUE(report.loadFromFile("taslak/iyi.frf"));
+    report.loadFromFile("taslak/iyi.frf");
     for (const BadTemplate &c : cases) {
         writeFile("taslak/bozuk.frf", QString::fromUtf8(c.source));
         try {

@@ -44,7 +44,7 @@ protected:
                                  value =
                                      startVariables.contains(name) ? "02.02.2009" : "28.02.2009";
                          });
-        ASSERT_TRUE(report->loadFromFile(kTaslak + "/" + c.file)) << c.file.toStdString();
+        ASSERT_NO_THROW(report->loadFromFile(kTaslak + "/" + c.file)) << c.file.toStdString();
     }
 
     std::map<QString, MemoryReportData> data;

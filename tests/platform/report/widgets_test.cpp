@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(kList);
         f.close();
-        ASSERT_TRUE(report.loadFromFile(path));
+        ASSERT_NO_THROW(report.loadFromFile(path));
     }
 
     MemoryReportData rows;

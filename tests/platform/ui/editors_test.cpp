@@ -3,6 +3,7 @@
 #include "platform/db/dberror.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/textconversion.h"
 #include "platform/ui/toolbar.h"
@@ -325,8 +326,8 @@ TEST_F(EditorTest, CommandsFirstWriteWhatIsTypedOrStopAtTheConversionError) {
     for (QWidget *w : std::initializer_list<QWidget *>{bar, grid, codeText})
         w->show(); // added after the window was shown
     QStringList seen;
-    QObject::connect(bar->addCommand(QStringLiteral("KAYDET [F2]")), &QAction::triggered,
-                     [&] { seen << ds->field(QStringLiteral("SMADI")).asString(); });
+    onCommand(bar->addCommand(QStringLiteral("KAYDET [F2]")), &QAction::triggered, &window,
+              [&] { seen << ds->field(QStringLiteral("SMADI")).asString(); });
     ModalScript script;
 
     // A cell still being typed into goes into the record before the handler runs.

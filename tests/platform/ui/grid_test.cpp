@@ -1,5 +1,6 @@
 // The data grid and its model over real datasets: reading on demand, totals over all
 // records, lookup columns, editing and appending, cursor sync, stored layouts.
+#include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messages.h"
@@ -311,6 +312,38 @@ TEST_F(GridTest, EnterWalksTheCellsDownAppendsAndCursorFollowsTheDataSetBothWays
     EXPECT_EQ(ds->state(), hal::db::DataSetState::Insert);
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->currentIndex().row(), 3);
+}
+
+// A search that reads on past the rows the grid shows: grid and boxes land on the row found.
+TEST_F(GridTest, LocateBeyondTheRowsReadMovesGridAndBoxesTogether) {
+    addProducts(2000);
+    auto ds = products();
+    DataSource src(ds.get(), QStringLiteral("DsUrunGir"));
+    QWidget window;
+    auto *grid = new DataGrid(&window);
+    auto *name = new hal::ui::TextEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(grid);
+    layout->addWidget(name);
+    grid->setColumns(productColumns());
+    grid->setDataSource(&src);
+    name->setDataBinding(&src, QStringLiteral("SMADI"));
+    ds->open();
+    showAndActivate(window);
+    ASSERT_LT(ds->fetchedCount(), 1500);
+
+    for (const int kodu : {1500, 3, 1800}) {
+        SCOPED_TRACE(kodu);
+        ASSERT_TRUE(ds->locate(QStringLiteral("KODU"), kodu));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->model()->rowCount(), ds->fetchedCount());
+        EXPECT_EQ(grid->currentIndex().row(), kodu - 1);
+        EXPECT_EQ(name->text(), QStringLiteral("ÜRÜN %1").arg(kodu));
+    }
+    // A search that finds nothing still shows every row it read.
+    EXPECT_FALSE(ds->locate(QStringLiteral("KODU"), 9999));
+    EXPECT_EQ(grid->model()->rowCount(), 2000);
+    EXPECT_EQ(grid->currentIndex().row(), 1799);
 }
 
 TEST_F(GridTest, AnAlwaysShownEditorOpensInEachCellEnterReaches) {

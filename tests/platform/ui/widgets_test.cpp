@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,6 +158,9 @@ protected:
 
 TEST(Application, EscapingExceptionEndsTheHandlerAndShowsTheErrorBox) {
     ASSERT_NE(dynamic_cast<Application *>(QCoreApplication::instance()), nullptr);
+    // The last resort itself: this handler throws through Qt on purpose.
+    const auto hook = Application::setEscapeHook(nullptr);
+    const auto restore = qScopeGuard([hook] { Application::setEscapeHook(hook); });
     ModalScript script;
     FailingButton w;
     w.setFocusPolicy(Qt::StrongFocus);

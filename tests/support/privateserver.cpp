@@ -1,0 +1,35 @@
+#include "tests/support/privateserver.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace hal::test {
+
+PrivateServer::PrivateServer(int port) : port_(port) {
+    error_ = run(QStringLiteral("start"));
+}
+
+PrivateServer::~PrivateServer() {
+    if (error_.isEmpty())
+        run(QStringLiteral("stop"));
+}
+
+QString PrivateServer::location(const QString &name) const {
+    return QStringLiteral("localhost/%1:%2").arg(port_).arg(dir_.filePath(name));
+}
+
+QString PrivateServer::run(const QString &command) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HAL_FB_PORT"), QString::number(port_));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("bash"), {QStringLiteral(HAL_SOURCE_DIR "/scripts/firebird-server.sh"),
+                                     command, dir_.filePath(QStringLiteral("server"))});
+    if (!p.waitForFinished(30000))
+        return QStringLiteral("firebird-server.sh %1 did not finish").arg(command);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString::fromLocal8Bit(p.readAllStandardError());
+    return {};
+}
+
+} // namespace hal::test
