@@ -6,6 +6,8 @@
 #include "admin/tfrmyedekleme.h"
 #include "core/tdmodul.h"
 #include "core/textfile.h"
+#include "invoice/tfrmfaturagiris.h"
+#include "invoice/tfrmfaturaliste.h"
 #include "masterdata/tfrmkomisyoncu.h"
 #include "masterdata/tfrmkomisyonculistesi.h"
 #include "masterdata/tfrmmustahsil.h"
@@ -13,6 +15,8 @@
 #include "masterdata/tfrmtuccargir.h"
 #include "masterdata/tfrmtuccarliste.h"
 #include "masterdata/tfrmurun.h"
+#include "masterdata/tfrmurunfiyat.h"
+#include "platform/db/dataset.h"
 #include "platform/db/statement.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
@@ -21,6 +25,7 @@
 #include "platform/ui/screens.h"
 #include "platform/ui/style.h"
 #include "reports/tfrmisgaliye.h"
+#include "reports/tfrmrapor2.h"
 #include "reports/tfrmrpristatistik.h"
 #include "reports/tfrmrprkullanici.h"
 #include "reports/tfrmrprrusum.h"
@@ -311,13 +316,22 @@ void TFrmAnamenu::buildMenu() {
     // F6 and F7 open invoice screens that stamp the logged-in user: only then.
     ui::onCommand(dxBarFaturaListesi, &QAction::triggered, this, [this] {
         if (loggedIn_)
-            notReady();
+            ui::runPerUse<TFrmFaturaListe>(FrmFaturaListe);
     });
     ui::onCommand(dxBarFaturaGirisi, &QAction::triggered, this, [this] {
-        if (loggedIn_)
-            notReady();
+        if (!loggedIn_)
+            return;
+        // A new header in the shared header dataset, then the entry screen on it.
+        db::DataSet *h = dmodul->TblAltToplam;
+        if (!h->active())
+            h->open();
+        h->insert();
+        ui::runPerUse<TFrmFaturaGiris>(FrmFaturaGiris, [](TFrmFaturaGiris &screen) {
+            screen.setMode(TFrmFaturaGiris::newMode());
+        });
     });
-    ui::onCommand(dxBarGunlukFiyat, &QAction::triggered, this, [this] { notReady(); });
+    ui::onCommand(dxBarGunlukFiyat, &QAction::triggered, this,
+                  [] { ui::runPerUse<TFrmUrunFiyat>(FrmUrunFiyat); });
     // A list opened from the menu picks for nobody: a left-over PickTarget must not
     // send a chosen row into a screen that is closed or an invoice not being edited.
     ui::onCommand(dxBarMustahsilListesi, &QAction::triggered, this, [this] {
@@ -359,8 +373,8 @@ void TFrmAnamenu::buildMenu() {
                 ui::showLongLived(w, this);
         });
     }
-    for (QAction *a : {dxBarMadde2})
-        ui::onCommand(a, &QAction::triggered, this, [this] { notReady(); });
+    ui::onCommand(dxBarMadde2, &QAction::triggered, this,
+                  [] { ui::runPerUse<TFrmRapor2>(FrmRapor2); });
     const std::pair<QAction *, const char *> designs[] = {
         {dxBarIstatistikTasarim, "taslak\\istatistik.frf"},
         {dxBarRusumTasarim, "taslak\\rusum.frf"},

@@ -31,15 +31,23 @@ long residentKb() {
 }
 
 QString benchDatabase() {
+    return benchDatabase(1000000);
+}
+
+QString benchDatabase(int lines) {
+    constexpr int kFull = 1000000;
+    const int headers = std::max(1, lines / 10);
     const QString dir =
         qEnvironmentVariable("HAL_BENCH_DIR", QStringLiteral("/tmp/halfatura-bench"));
     QDir().mkpath(dir);
-    const QString path = dir + QStringLiteral("/bench.fdb");
+    const QString name =
+        lines == kFull ? QStringLiteral("bench") : QStringLiteral("bench-%1").arg(headers * 10);
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".fdb");
     if (QFileInfo::exists(path))
         return path;
-    const QString building = dir + QStringLiteral("/bench-building.fdb");
+    const QString building = dir + QLatin1Char('/') + name + QStringLiteral("-building.fdb");
     QFile::remove(building);
-    std::fprintf(stderr, "Filling the benchmark database (1,000,000 lines) in %s ...\n",
+    std::fprintf(stderr, "Filling the benchmark database (%d lines) in %s ...\n", headers * 10,
                  qPrintable(path));
     createDatabase(building, QStringLiteral("SYSDBA"), QStringLiteral("plumtrove"), false);
     db::Connection c;
@@ -71,6 +79,7 @@ QString benchDatabase() {
         run(QStringLiteral("alter trigger %1 inactive").arg(QLatin1String(t)));
     run(QStringLiteral(R"(
 execute block as
+  declare n integer = %1;
   declare h integer = 1;
   declare l integer;
   declare s integer;
@@ -81,11 +90,11 @@ execute block as
   declare p integer;
   declare fno varchar(30);
 begin
-  while (h <= 100000) do
+  while (h <= n) do
   begin
     fno = 'F' || h;
     -- Clerks enter the invoices day by day, so a day's lines lie together.
-    d = dateadd(((h - 1) * 365) / 100000 day to date '2009-01-01');
+    d = dateadd(((h - 1) * 365) / n day to date '2009-01-01');
     k = mod(h * 13, 200) + 1;
     t = 0;
     l = 0;
@@ -108,7 +117,8 @@ begin
             round(:t * 0.02, 2), 1);
     h = h + 1;
   end
-end)"));
+end)")
+            .arg(headers));
     for (const char *t : {"FATURA_BIU", "FATURA_AIUD", "ALTTOPLAM_BIU", "ALTTOPLAM_AU"})
         run(QStringLiteral("alter trigger %1 active").arg(QLatin1String(t)));
     // The indexes were made on empty tables: their selectivity must be counted again.
@@ -116,8 +126,8 @@ end)"));
                        "for select trim(rdb$index_name) from rdb$indices "
                        "where rdb$system_flag = 0 into :n do "
                        "execute statement 'set statistics index ' || n; end"));
-    run(QStringLiteral("alter sequence GEN_ALTTOPLAM_ID restart with 100001"));
-    run(QStringLiteral("alter sequence GEN_FATURA_ID restart with 2000000"));
+    run(QStringLiteral("alter sequence GEN_ALTTOPLAM_ID restart with %1").arg(headers + 1));
+    run(QStringLiteral("alter sequence GEN_FATURA_ID restart with %1").arg(headers * 20));
     c.disconnect();
     QFile::rename(building, path);
     return path;

@@ -8,6 +8,9 @@ namespace hal::bench {
 // 1,000,000 lines over one year. Made once and kept (it takes a while), in
 // HAL_BENCH_DIR or /tmp/halfatura-bench.
 QString benchDatabase();
+// The same hall with another number of lines (ten to an invoice), for figures that
+// must not grow with the size of the tables; kept beside the other.
+QString benchDatabase(int lines);
 
 // Wall-clock milliseconds of fn.
 template <typename Fn> double timeMs(Fn &&fn);

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QSet>
 #include <QTime>
 #include <memory>
 
@@ -48,6 +49,48 @@ std::unique_ptr<Table> readTable(ReportData &data) {
         table->rows.push_back(std::move(row));
     }
     return table;
+}
+
+// A key under which equal values of a column meet (null apart from any text).
+QString groupKey(const QVariant &v) {
+    if (v.isNull() || !v.isValid())
+        return QStringLiteral("\x01");
+    return QString::number(v.typeId()) + QLatin1Char(':') + v.toString();
+}
+
+// Brings the rows of each value of the group fields together, in the order the values
+// first appear, level by level (outermost first). A group then prints once even when
+// the rows come in another order (by invoice number, or none); rows that are already
+// grouped keep their order.
+void gatherGroups(std::vector<std::vector<QVariant>> &rows, size_t from, size_t to,
+                  const std::vector<int> &columns, size_t level) {
+    if (level >= columns.size() || to - from < 2)
+        return;
+    const int c = columns[level];
+    std::vector<std::pair<size_t, size_t>> runs; // [from, to) of each value after gathering
+    if (c >= 0) {
+        QHash<QString, size_t> bucketOf;
+        std::vector<std::vector<std::vector<QVariant>>> buckets;
+        for (size_t r = from; r < to; ++r) {
+            const QString key = groupKey(rows[r][size_t(c)]);
+            auto it = bucketOf.constFind(key);
+            if (it == bucketOf.constEnd()) {
+                it = bucketOf.insert(key, buckets.size());
+                buckets.emplace_back();
+            }
+            buckets[*it].push_back(std::move(rows[r]));
+        }
+        size_t at = from;
+        for (auto &bucket : buckets) {
+            runs.emplace_back(at, at + bucket.size());
+            for (auto &row : bucket)
+                rows[at++] = std::move(row);
+        }
+    } else {
+        runs.emplace_back(from, to);
+    }
+    for (const auto &[a, b] : runs)
+        gatherGroups(rows, a, b, columns, level + 1);
 }
 
 bool less(const QVariant &a, const QVariant &b) {
@@ -126,8 +169,15 @@ Layout::Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets,
         if (data)
             tables_.insert(name.toLower(), std::shared_ptr<Table>(readTable(*data)));
     }
-    if (const ReportBand *m = tpl.master())
-        master_ = table(m->dataSet);
+    if (const ReportBand *m = tpl.master()) {
+        if (const std::shared_ptr<Table> t = tables_.value(m->dataSet.toLower())) {
+            std::vector<int> columns;
+            for (const QString &f : tpl.groupFields())
+                columns.push_back(t->column(f));
+            gatherGroups(t->rows, 0, t->rows.size(), columns, 0);
+            master_ = t.get();
+        }
+    }
     const QSizeF size = tpl.page.sizeMm();
     bodyHeight_ = size.height() - tpl.page.top - tpl.page.bottom;
     const ReportBand *footer = tpl.band(BandKind::PageFooter);
@@ -169,6 +219,7 @@ QVariant Layout::aggregate(const TextSegment &seg, const Scope &s) const {
     double sum = 0;
     int count = 0;
     QVariant best;
+    QSet<QString> seen; // COUNT(DISTINCT ...)
     for (int r = from; r <= to; ++r) {
         const QVariant &v = t->rows[size_t(r)][size_t(col)];
         if (v.isNull() || !v.isValid())
@@ -188,6 +239,8 @@ QVariant Layout::aggregate(const TextSegment &seg, const Scope &s) const {
                 best = v;
             break;
         case TextSegment::Aggregate::Count:
+            if (seg.distinct)
+                seen.insert(groupKey(v));
             break;
         }
     }
@@ -195,7 +248,7 @@ QVariant Layout::aggregate(const TextSegment &seg, const Scope &s) const {
     case TextSegment::Aggregate::Sum:
         return sum;
     case TextSegment::Aggregate::Count:
-        return count;
+        return seg.distinct ? int(seen.size()) : count;
     case TextSegment::Aggregate::Avg:
         return count > 0 ? QVariant(sum / count) : QVariant();
     default:

@@ -21,6 +21,7 @@ struct TextSegment {
     QString dataSet; // Field and Aggregate
     QString field;   // Field and Aggregate; empty for COUNT(dataset)
     Aggregate aggregate = Aggregate::Sum;
+    bool distinct = false; // COUNT(DISTINCT ds."F"): each value once
     QString format; // display format; empty: the object's format
 };
 

@@ -54,7 +54,7 @@ bool parseFieldRef(const QString &text, TextSegment &seg) {
 TextSegment parseExpression(const QString &content, const QString &file, int line) {
     static const QRegularExpression formatSplit(QStringLiteral(R"(^(.*?)\s+#(.*)$)"));
     static const QRegularExpression aggregate(
-        QStringLiteral(R"(^(SUM|COUNT|AVG|MIN|MAX)\s*\(\s*(.*?)\s*\)$)"),
+        QStringLiteral(R"(^(SUM|COUNT|AVG|MIN|MAX)\s*\(\s*(DISTINCT\s+)?(.*?)\s*\)$)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression identifier(QStringLiteral(R"(^\w+$)"),
                                                QRegularExpression::UseUnicodePropertiesOption);
@@ -89,10 +89,17 @@ TextSegment parseExpression(const QString &content, const QString &file, int lin
             {QStringLiteral("MAX"), TextSegment::Aggregate::Max}};
         seg.kind = TextSegment::Kind::Aggregate;
         seg.aggregate = functions.value(am.captured(1).toUpper());
-        const QString inner = am.captured(2);
+        seg.distinct = !am.captured(2).isEmpty();
+        const QString inner = am.captured(3);
+        if (seg.distinct && seg.aggregate != TextSegment::Aggregate::Count)
+            fail(file, line,
+                 QStringLiteral("DISTINCT yalnız COUNT ile kullanılır, örnek: "
+                                "COUNT(DISTINCT frDBDataSet1.\"TARIH\"): [%1]")
+                     .arg(content));
         if (parseFieldRef(inner, seg))
             return seg;
-        if (seg.aggregate == TextSegment::Aggregate::Count && identifier.match(inner).hasMatch()) {
+        if (seg.aggregate == TextSegment::Aggregate::Count && !seg.distinct &&
+            identifier.match(inner).hasMatch()) {
             seg.dataSet = inner;
             return seg;
         }

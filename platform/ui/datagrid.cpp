@@ -12,11 +12,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QStyledItemDelegate>
@@ -44,6 +46,10 @@ protected:
         QFont f = font();
         f.setBold(true);
         p.setFont(f);
+        // While new totals are due the footer stays empty: painting must not wait for
+        // the aggregate statement, so the rows show first and the totals right after.
+        if (grid_->footerPending())
+            return;
         const QHeaderView *h = grid_->horizontalHeader();
         for (int c = 0; c < h->count(); ++c) {
             if (h->isSectionHidden(c))
@@ -65,6 +71,87 @@ private:
 
 // ---------------------------------------------------------------- cell editors
 
+// The cell editor of a lookup column. Typing the beginning of a name chooses the first
+// row of the list whose shown text starts with it, ignoring case by Turkish rules
+// (i/İ, ı/I); keys typed within a second of each other extend the text. The column's
+// hook runs before the list drops down.
+class LookupCellEditor : public QComboBox {
+public:
+    LookupCellEditor(const GridColumn &col, QWidget *parent)
+        : QComboBox(parent), list_(col.lookupDataSet), keyField_(col.lookupKeyField),
+          shownField_(col.lookupShownField), beforePopup_(col.lookupBeforePopup) {}
+
+    // The list row holding key; -1 when none does.
+    int rowOfKey(const QVariant &key) const {
+        if (!list_ || !list_->active() || !key.isValid() || key.isNull())
+            return -1;
+        list_->fetchAll();
+        const int k = list_->fieldIndex(keyField_);
+        for (int r = 0; k >= 0 && r < list_->fetchedCount(); ++r)
+            if (editText(list_->valueAt(r, k)) == editText(key))
+                return r;
+        return -1;
+    }
+    QVariant currentKey() const {
+        const int row = currentIndex();
+        if (!list_ || !list_->active() || row < 0 || row >= list_->fetchedCount())
+            return {};
+        return list_->valueAt(row, list_->fieldIndex(keyField_));
+    }
+
+    void showPopup() override {
+        if (beforePopup_) {
+            const QVariant key = currentKey();
+            if (!guarded(beforePopup_))
+                return;
+            setCurrentIndex(rowOfKey(key));
+        }
+        QComboBox::showPopup();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override {
+        const QString text = event->text();
+        const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
+                               !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (!printable && event->key() != Qt::Key_Backspace) {
+            QComboBox::keyPressEvent(event);
+            return;
+        }
+        if (!typedAt_.isValid() || typedAt_.elapsed() > 1000)
+            typed_.clear();
+        typedAt_.restart();
+        if (printable)
+            typed_ += text;
+        else
+            typed_.chop(1);
+        const int row = firstMatch(typed_);
+        if (row >= 0)
+            setCurrentIndex(row);
+    }
+
+private:
+    int firstMatch(const QString &typed) const {
+        if (typed.isEmpty() || !list_ || !list_->active())
+            return -1;
+        static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+        const QString want = turkish.toUpper(typed);
+        list_->fetchAll();
+        const int f = list_->fieldIndex(shownField_);
+        for (int r = 0; f >= 0 && r < list_->fetchedCount(); ++r)
+            if (turkish.toUpper(list_->valueAt(r, f).toString()).startsWith(want))
+                return r;
+        return -1;
+    }
+
+    QPointer<DataSet> list_;
+    QString keyField_;
+    QString shownField_;
+    std::function<void()> beforePopup_;
+    QString typed_;
+    QElapsedTimer typedAt_;
+};
+
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -74,7 +161,7 @@ public:
         DataSetModel *m = grid_->dataModel();
         const GridColumn &col = m->columns().at(static_cast<size_t>(index.column()));
         if (col.isLookup()) {
-            auto *combo = new QComboBox(parent);
+            auto *combo = new LookupCellEditor(col, parent);
             auto *list = new DataSetModel(combo);
             list->setReadOnly(true);
             std::vector<GridColumn> cols;
@@ -114,19 +201,8 @@ public:
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override {
         const QVariant v = index.data(DataSetModel::ValueRole);
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            const GridColumn &col =
-                grid_->dataModel()->columns().at(static_cast<size_t>(index.column()));
-            DataSet *l = col.lookupDataSet;
-            int found = -1;
-            if (l && l->active() && v.isValid() && !v.isNull()) {
-                l->fetchAll();
-                const int k = l->fieldIndex(col.lookupKeyField);
-                for (int r = 0; k >= 0 && r < l->fetchedCount() && found < 0; ++r)
-                    if (editText(l->valueAt(r, k)) == editText(v))
-                        found = r;
-            }
-            combo->setCurrentIndex(found);
+        if (auto *combo = dynamic_cast<LookupCellEditor *>(editor)) {
+            combo->setCurrentIndex(combo->rowOfKey(v));
         } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
             edit->setText(editText(v));
             edit->selectAll();
@@ -175,6 +251,8 @@ public:
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override {
+        if (event->type() == QEvent::FocusOut && grid_->keepingFocus_)
+            return false;
         bool taken = false;
         // A failed key (a store refused on Enter) is taken: it goes no further.
         if (!guarded([&] { taken = editorKey(object, event); }))
@@ -193,9 +271,13 @@ private:
             if (handled)
                 return true;
             const int key = ke->key();
-            const bool combo = qobject_cast<QComboBox *>(editor) != nullptr;
-            if (key == Qt::Key_Return || key == Qt::Key_Enter ||
-                (!combo && (key == Qt::Key_Up || key == Qt::Key_Down))) {
+            // The arrows move between rows also from a closed drop-down list; Alt+Down
+            // opens it, and an open list keeps them.
+            auto *combo = qobject_cast<QComboBox *>(editor);
+            const bool listOpen = combo && combo->view() && combo->view()->isVisible();
+            const bool arrow = (key == Qt::Key_Up || key == Qt::Key_Down) &&
+                               !(ke->modifiers() & Qt::AltModifier) && !listOpen;
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || arrow) {
                 emit commitData(editor);
                 emit closeEditor(editor, NoHint);
                 if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -346,11 +428,14 @@ void DataGrid::setRowSelect(bool on) {
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
 }
 
-void DataGrid::setNewRowLine(bool on) {
+void DataGrid::setNewRowLine(bool on, const QString &text) {
+    newRowText_ = text;
     model_->setNewRowLine(on);
+    viewport()->update();
 }
 
 void DataGrid::setAlwaysShowEditor(bool on) {
+    alwaysShowEditor_ = on;
     auto triggers = editTriggers();
     if (on)
         triggers |= QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked;
@@ -482,6 +567,54 @@ QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     return QTableView::moveCursor(action, modifiers);
 }
 
+bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) {
+    // An editor opened by a move of the current row takes the focus: it must not take
+    // it from a box the user is typing in while the rows are read again.
+    if (trigger == CurrentChanged) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || (focus != this && !isAncestorOf(focus)))
+            return false;
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+void DataGrid::focusInEvent(QFocusEvent *event) {
+    QTableView::focusInEvent(event);
+    if (!alwaysShowEditor_)
+        return;
+    // Opened once the focus has settled, after whoever watches the grid being entered.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus() && state() != EditingState && currentIndex().isValid())
+            edit(currentIndex(), CurrentChanged, nullptr);
+    });
+}
+
+void DataGrid::keepFocusFromEditor() {
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == this || !isAncestorOf(focus))
+        return;
+    // The editor losing the focus here is not the user leaving the cell: its delegate
+    // must not commit and close it a second time.
+    keepingFocus_ = true;
+    const auto done = qScopeGuard([this] { keepingFocus_ = false; });
+    setFocus(Qt::OtherFocusReason);
+}
+
+void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+    keepFocusFromEditor();
+    QTableView::closeEditor(editor, hint);
+}
+
+void DataGrid::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) {
+    keepFocusFromEditor();
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void DataGrid::reset() {
+    keepFocusFromEditor();
+    QTableView::reset();
+}
+
 void DataGrid::keyPressEvent(QKeyEvent *event) {
     guarded([&] { handleKey(event); });
 }
@@ -577,6 +710,25 @@ QString DataGrid::footerText(int column) const {
                                                                                 : col.footerFormat);
 }
 
+namespace {
+
+// Totals do not depend on the order of the rows: a last line "order by ..." is left
+// out of the aggregate, so the database neither sorts nor walks an index over the
+// whole result for them. Where the statement limits its rows (first, skip, rows,
+// fetch, offset) the order decides which rows those are, and it stays.
+QString unorderedSelect(const QStringList &lines) {
+    static const QRegularExpression limits(QStringLiteral("\\b(first|skip|rows|fetch|offset)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression orderBy(QStringLiteral("^\\s*order\\s+by\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString all = lines.join(QLatin1Char('\n'));
+    if (lines.size() < 2 || !orderBy.match(lines.last()).hasMatch() || limits.match(all).hasMatch())
+        return all;
+    return lines.mid(0, lines.size() - 1).join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 void DataGrid::computeFooter() {
     footerPending_ = false;
     const auto &cols = model_->columns();
@@ -620,7 +772,7 @@ void DataGrid::computeFooter() {
         try {
             db::Statement st(ds->connection(), ds->transaction());
             st.setSql(QStringLiteral("select %1 from (\n%2\n) q")
-                          .arg(parts.join(QStringLiteral(", ")), ds->selectText()));
+                          .arg(parts.join(QStringLiteral(", ")), unorderedSelect(ds->selectSql())));
             const QStringList names = ds->paramNames();
             for (const QString &n : names)
                 st.setParam(n, ds->param(n));
@@ -696,6 +848,19 @@ void DataGrid::paintEvent(QPaintEvent *event) {
         p.setPen(QColor(0x80, 0x8a, 0x94));
         p.drawText(viewport()->rect().adjusted(0, 12, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                    QStringLiteral("<Gösterilecek Bilgi Yok>"));
+    }
+    const int line = model_->rowCount() - 1;
+    if (!newRowText_.isEmpty() && line >= 0 && model_->isNewRowLine(line) &&
+        !(state() == EditingState && currentIndex().row() == line)) {
+        QRect r = visualRect(model_->index(line, 0));
+        if (r.isValid()) {
+            r.setLeft(0);
+            r.setRight(viewport()->width());
+            QPainter p(viewport());
+            p.fillRect(r.adjusted(0, 1, 0, -1), QColor(0xf4, 0xf7, 0xfb));
+            p.setPen(QColor(0x50, 0x5a, 0x64));
+            p.drawText(r.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, newRowText_);
+        }
     }
 }
 

@@ -25,7 +25,8 @@ class SettingsStore;
 // once the dataset has read all its rows they are summed in memory (so unsaved
 // changes count); while rows are still unread the grid runs one aggregate statement
 // over the dataset's select statement, "select sum(..), count(..) from (<select>)",
-// with the same parameters, in the dataset's transaction. That statement is re-run
+// with the same parameters, in the dataset's transaction (a last "order by" line is
+// left out of it unless the statement limits its rows). That statement is re-run
 // when the dataset is reopened or a record is stored or removed, not while typing.
 class DataGrid : public QTableView {
     Q_OBJECT
@@ -55,7 +56,10 @@ public:
     bool allowAppend() const { return allowAppend_; }
     // Ctrl+Del asks "Kayıt Silinsin mi?" and deletes the record.
     void setAllowDelete(bool on) { allowDelete_ = on; }
-    void setNewRowLine(bool on);
+    // The line under the last record where typing starts a new one; text, when given,
+    // is written across the line while it is empty.
+    void setNewRowLine(bool on, const QString &text = {});
+    QString newRowText() const { return newRowText_; }
     // Opens the cell editor as soon as a cell becomes current.
     void setAlwaysShowEditor(bool on);
     void setColumnChooser(bool on) { chooser_ = on; }
@@ -69,6 +73,9 @@ public:
     QString footerText(int column) const;
     // Recomputes the footer now (it otherwise follows the dataset by itself).
     void updateFooter();
+    // Whether new totals are due (they are computed when the event loop next runs, or
+    // at once when footerValue asks for them).
+    bool footerPending() const { return footerPending_; }
     // Whether the last footer came from an aggregate statement rather than the rows read.
     bool footerFromStatement() const { return footerFromStatement_; }
 
@@ -81,12 +88,15 @@ public:
 
     // Writes what the open cell editor holds into the record; raises the conversion error.
     void commitEditor();
+    // The view's public edit(index), which the protected override below would hide.
+    using QTableView::edit;
 
     // Enter: the next focusable cell, from the last cell to the first of the next row.
     void moveToNextCell();
     // Starts a new record at the end and puts the cursor into its first cell.
     void appendRecord();
     QModelIndex firstFocusableIndex(int row) const;
+    void reset() override;
 
 signals:
     void footerUpdated();
@@ -102,10 +112,17 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    // A cell editor that goes away while it has the focus hands it to the grid, not to
+    // the next control of the window (which would see the focus leave and come back).
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
 
 private:
     void handleKey(QKeyEvent *event);
     void applyColumns();
+    void keepFocusFromEditor();
     void syncFromDataSet(int row);
     void scheduleFooter();
     void computeFooter();
@@ -125,6 +142,10 @@ private:
     bool chooser_ = true;
     bool syncing_ = false;
     QString storageName_;
+    QString newRowText_;
+    bool keepingFocus_ = false;
+    bool alwaysShowEditor_ = false;
+    friend class GridDelegate;
 };
 
 // Writes what is typed into the focused box or grid cell of window and not yet in

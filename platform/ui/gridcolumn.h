@@ -37,6 +37,8 @@ struct GridColumn {
     QString lookupShownField;
     QStringList lookupListFields;
     bool lookupListHeader = false;
+    // Runs before the editor's list drops down (to read the list again, say).
+    std::function<void()> lookupBeforePopup;
 
     DisplayTextHook displayText;
 

@@ -27,7 +27,9 @@ bool guarded(const std::function<void()> &fn);
 // A callable that runs f guarded. It takes whatever leading arguments of a signal f takes,
 // so Qt's connect can drop the rest as it does for plain slots.
 template <class F> auto handler(F f) {
-    return [f = std::move(f)]<class... A>(A && ...args) mutable requires std::invocable<F &, A...> {
+    return [f = std::move(f)]<class... A>(A &&...args) mutable
+        requires std::invocable<F &, A...>
+    {
         guarded([&] { std::invoke(f, std::forward<A>(args)...); });
     };
 }
@@ -42,18 +44,18 @@ namespace detail {
 // A member function of receiver as a callable; any other callable as it is.
 template <class Receiver, class F> auto bindSlot(Receiver *receiver, F f) {
     if constexpr (std::is_member_function_pointer_v<F>) {
-        return
-            [ receiver, f ]<class... A>(A && ...args) requires std::invocable<F, Receiver *, A...> {
-            std::invoke(f, receiver, std::forward<A>(args)...);
-        };
+        return [receiver, f]<class... A>(A &&...args)
+            requires std::invocable<F, Receiver *, A...>
+        { std::invoke(f, receiver, std::forward<A>(args)...); };
     } else {
         return f;
     }
 }
 
 template <class G> auto afterBeforeCommand(const QAction *action, G g) {
-    return [ action, g = std::move(g) ]<class... A>(
-        A && ...args) mutable requires std::invocable<G &, A...> {
+    return [action, g = std::move(g)]<class... A>(A &&...args) mutable
+        requires std::invocable<G &, A...>
+    {
         runBeforeCommand(action);
         std::invoke(g, std::forward<A>(args)...);
     };

@@ -7,6 +7,7 @@
 #include "admin/tfrmserver.h"
 #include "admin/tfrmyedekleme.h"
 #include "app/tfrmanamenu.h"
+#include "invoice/tfrmfaturaliste.h"
 #include "platform/db/win1254.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
@@ -122,6 +123,29 @@ TEST_F(AnamenuTest, TheLoggedInUserMayBeDeletedGoesOnWorkingAndCannotLogInAgain)
     login(QStringLiteral("1"), QStringLiteral("1"));
     EXPECT_EQ(messages->last().text, QStringLiteral("Hatalı Kullanıcı Adı/Şifresi"));
     EXPECT_EQ(committed(QStringLiteral("select count(*) from kullanici")).toInt(), 0);
+}
+
+TEST_F(AnamenuTest, FaturaListesiOpensTheInvoiceListOnlyAfterALogin) {
+    {
+        Session s(tdb.location());
+        s.exec(QStringLiteral("insert into sabit (rusum) values (0.01)"));
+        s.tr->commit();
+    }
+    QStringList opened;
+    ui::setModalExec([&](QDialog &d) {
+        opened << d.objectName();
+        EXPECT_EQ(&d, FrmFaturaListe);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Fatura Listesi"));
+        return 0;
+    });
+    win->dxBarFaturaListesi->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    login(QStringLiteral("1"), QStringLiteral("1"));
+    ASSERT_TRUE(opened.isEmpty());
+    QApplication::setActiveWindow(win.get());
+    QTest::keyClick(win.get(), Qt::Key_F6);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("FrmFaturaListe")});
+    EXPECT_EQ(FrmFaturaListe, nullptr);
 }
 
 TEST_F(AnamenuTest, DataYoluSetsTheLocationForTheNextLogin) {

@@ -2,12 +2,16 @@
 #include "app/tfrmanamenu.h"
 #include "core/pickregistry.h"
 #include "core/tdmodul.h"
+#include "invoice/tfrmfaturagiris.h"
+#include "platform/db/dataset.h"
 #include "masterdata/registerlist.h"
+#include "masterdata/tfrmurunfiyat.h"
 #include "platform/db/win1254.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
 #include "reports/tfrmisgaliye.h"
+#include "reports/tfrmrapor2.h"
 #include "reports/tfrmrpristatistik.h"
 #include "reports/tfrmrprkullanici.h"
 #include "reports/tfrmrprrusum.h"
@@ -15,6 +19,7 @@
 #include "tests/support/tempdatabase.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -257,6 +262,51 @@ TEST_F(MainWindowTest, InvoiceKeysActOnlyForALoggedInUserAndMenuListsForgetThePi
                      QStringLiteral("hal::TFrmTuccarListe"), QStringLiteral("hal::Tfrmkomisyoncu"),
                      QStringLiteral("hal::TFrmMustahsil"), QStringLiteral("hal::TFrmTuccarGir")}));
     EXPECT_FALSE(got);
+    EXPECT_EQ(script.count(), 0);
+}
+
+TEST_F(MainWindowTest, MaddeAndDailyPriceItemsOpenTheirScreensModallyForOneUse) {
+    MessageScript script;
+    show();
+    login(QStringLiteral("1"), QStringLiteral("1"));
+    QStringList opened;
+    ui::setModalExec([&](QDialog &d) {
+        opened << QString::fromLatin1(d.metaObject()->className());
+        return 0;
+    });
+    win->dxBarMadde2->trigger();
+    win->dxBarGunlukFiyat->trigger();
+    ui::setModalExec({});
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("hal::TFrmRapor2"),
+                                   QStringLiteral("hal::TFrmUrunFiyat")}));
+    EXPECT_EQ(FrmRapor2, nullptr);
+    EXPECT_EQ(FrmUrunFiyat, nullptr);
+    EXPECT_EQ(script.count(), 0);
+}
+
+TEST_F(MainWindowTest, InvoiceEntryOpensOnANewHeaderAndRegistersForPicks) {
+    MessageScript script;
+    show();
+    login(QStringLiteral("1"), QStringLiteral("1"));
+    int shown = 0;
+    ui::setModalExec([&](QDialog &d) {
+        auto &entry = dynamic_cast<TFrmFaturaGiris &>(d);
+        EXPECT_EQ(FrmFaturaGiris, &entry);
+        EXPECT_EQ(entry.mode(), QStringLiteral("yenikayit"));
+        EXPECT_EQ(dm->TblAltToplam->state(), db::DataSetState::Insert);
+        EXPECT_EQ(dm->TblAltToplam->field(QStringLiteral("FATURATARIHI")).asDate(),
+                  QDate::currentDate());
+        EXPECT_TRUE(pickRegistry().hasReceiver(QStringLiteral("faturagir")));
+        ++shown;
+        entry.dxBarButton3->trigger();
+        return 0;
+    });
+    win->dxBarFaturaGirisi->trigger();
+    ui::setModalExec({});
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(FrmFaturaGiris, nullptr);
+    EXPECT_FALSE(pickRegistry().hasReceiver(QStringLiteral("faturagir")));
+    EXPECT_FALSE(dm->TblAltToplam->inEditing());
     EXPECT_EQ(script.count(), 0);
 }
 

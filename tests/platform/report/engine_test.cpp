@@ -1,5 +1,6 @@
 #include "platform/report/memoryreportdata.h"
 #include "platform/report/reportcomponent.h"
+#include "platform/report/templateparser.h"
 #include "tests/platform/report/sampledata.h"
 
 #include <QDate>
@@ -225,6 +226,38 @@ TEST_F(EngineTest, PrepareOpensAClosedDataSetAndReadsItAgain) {
     report.prepare();
     EXPECT_TRUE(rows.isOpen());
     EXPECT_TRUE(report.preparedReport().texts().contains("Satır: 6"));
+}
+
+// Rows ordered by something else than the group fields (invoice number, or none)
+// still print each group once, with its own subtotal; the groups come in the order
+// their values first appear and rows keep their order inside a group.
+TEST_F(EngineTest, ScatteredRowsOfAGroupPrintUnderOneHeaderAndOneSubtotal) {
+    rows.addRow({"Sebze", "Domates", QDate(2009, 2, 1), 1, 10.0});
+    rows.addRow({"Meyve", "Elma", QDate(2009, 2, 1), 1, 1.0});
+    rows.addRow({"Sebze", "Biber", QDate(2009, 2, 2), 1, 20.0});
+    rows.addRow({"Meyve", "Elma", QDate(2009, 2, 3), 1, 2.0});
+    rows.addRow({"Sebze", "Domates", QDate(2009, 2, 3), 1, 30.0});
+    rows.addRow({QVariant(), "Armut", QDate(2009, 2, 4), 1, 5.0});
+    report.loadFromText(R"(<report>
+  <groupheader field="TURU" height="6"><text x="0" y="0" w="50" h="6">Tür [frDBDataSet1.TURU]</text></groupheader>
+  <groupheader field="SMADI" height="6"><text x="0" y="0" w="50" h="6">Ürün [frDBDataSet1.SMADI]</text></groupheader>
+  <master dataset="frDBDataSet1" height="6"><text x="0" y="0" w="50" h="6">[frDBDataSet1.TUTAR]</text></master>
+  <groupfooter field="TURU" height="6"><text x="0" y="0" w="50" h="6">[frDBDataSet1.TURU] toplamı [SUM(frDBDataSet1.TUTAR)]</text></groupfooter>
+  <summary height="6"><text x="0" y="0" w="50" h="6">Gün sayısı: [COUNT(DISTINCT frDBDataSet1."TARIH")], tür: [COUNT(DISTINCT frDBDataSet1.TURU)]</text></summary>
+</report>)");
+    report.prepare();
+    EXPECT_EQ(
+        report.preparedReport().texts(),
+        (QStringList{"Tür Sebze", "Ürün Domates", "10", "30", "Ürün Biber", "20",
+                     "Sebze toplamı 60", "Tür Meyve", "Ürün Elma", "1", "2", "Meyve toplamı 3",
+                     "Tür ", "Ürün Armut", "5", " toplamı 5", "Gün sayısı: 4, tür: 2"}));
+}
+
+TEST_F(EngineTest, DistinctIsOnlyForCount) {
+    EXPECT_THROW(report.loadFromText(R"(<report>
+  <master dataset="frDBDataSet1" height="6"><text x="0" y="0" w="50" h="6">[SUM(DISTINCT frDBDataSet1.TUTAR)]</text></master>
+</report>)"),
+                 TemplateError);
 }
 
 } // namespace

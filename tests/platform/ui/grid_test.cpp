@@ -183,6 +183,43 @@ TEST_F(GridTest, FooterCoversExactlyTheListedRecordsWithParametersAndFollowsChan
     EXPECT_FALSE(grid.footerValue(2).isValid());
 }
 
+TEST_F(GridTest, FooterStatementKeepsTheOrderOnlyWhereItChoosesTheRows) {
+    addProducts(2000);
+    struct Case {
+        QStringList select;
+        qlonglong count;
+        double sum;
+    };
+    const Case cases[] = {
+        // The order does not change the totals and is left out of their statement.
+        {{QStringLiteral("select * from SBZMYV"), QStringLiteral("order by kodu desc")},
+         2000,
+         1000500.0},
+        // Here it decides which three rows are listed: 2000, 1999 and 1998.
+        {{QStringLiteral("select first 3 * from SBZMYV"), QStringLiteral("order by kodu desc")},
+         3,
+         2998.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.select.join(QLatin1Char(' ')).toStdString());
+        auto ds = products(c.select);
+        DataSource src(ds.get(), QStringLiteral("DsUrunGir"));
+        DataGrid grid;
+        grid.dataModel()->setBatchSize(1);
+        auto cols = productColumns();
+        cols[1].footer = FooterKind::Count;
+        cols[2].footer = FooterKind::Sum;
+        grid.setColumns(cols);
+        grid.setDataSource(&src);
+        ds->open();
+        grid.dataModel()->fetchMore({});
+        grid.updateFooter();
+        EXPECT_TRUE(grid.footerFromStatement());
+        EXPECT_EQ(grid.footerValue(1).toLongLong(), c.count);
+        EXPECT_DOUBLE_EQ(grid.footerValue(2).toDouble(), c.sum);
+    }
+}
+
 TEST_F(GridTest, LookupColumnsShowTheListTextKeepTheKeyAndEditByTheList) {
     addProducts(5);
     s->exec(QStringLiteral("insert into urunfiyat (urunkodu, id, tarih, fiyati) values (3, 1, date "
