@@ -266,7 +266,7 @@ TEST_F(MainWindowTest, InvoiceKeysActOnlyForALoggedInUserAndMenuListsForgetThePi
 }
 
 TEST_F(MainWindowTest, MaddeAndDailyPriceItemsOpenTheirScreensModallyForOneUse) {
-    MessageScript script;
+    ModalScript script;
     show();
     login(QStringLiteral("1"), QStringLiteral("1"));
     QStringList opened;
@@ -285,7 +285,7 @@ TEST_F(MainWindowTest, MaddeAndDailyPriceItemsOpenTheirScreensModallyForOneUse) 
 }
 
 TEST_F(MainWindowTest, InvoiceEntryOpensOnANewHeaderAndRegistersForPicks) {
-    MessageScript script;
+    ModalScript script;
     show();
     login(QStringLiteral("1"), QStringLiteral("1"));
     int shown = 0;
