@@ -107,7 +107,7 @@ void Tfrmkullanicilar::dxBarButton1Click() {
 }
 
 void Tfrmkullanicilar::dxBarButton2Click() {
-    if (!ui::Messages::question(QStringLiteral("Seçili Satırı Silmek İstiyor musunuz?")))
+    if (!ui::Messages::deleteQuestion(QStringLiteral("Seçili Satırı Silmek İstiyor musunuz?")))
         return;
     cxGrid1->commitEditor();
     dmodul->TblUser->remove();

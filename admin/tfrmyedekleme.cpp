@@ -4,6 +4,8 @@
 #include "platform/db/backupservice.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
+#include "platform/ui/displayformat.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/settingsstore.h"
 #include "platform/ui/style.h"
@@ -39,8 +41,10 @@ TFrmYedekleme::TFrmYedekleme(ui::TextEdit *dataPathBox, QWidget *parent)
     setStyleSheet(QStringLiteral("TFrmYedekleme, QFrame#Panel1 { background: white; }"));
 
     dxBarManager1 = new ui::Toolbar(this);
-    dxBarButton3 = dxBarManager1->addCommand(QStringLiteral("Yedekle"), QKeySequence(),
-                                             ui::drawnIcon(ui::IconKind::Save));
+    // F2 as on every screen that stores; Esc closes the dialog.
+    dxBarButton3 = dxBarManager1->addCommand(QStringLiteral("Yedekle"), QKeySequence(Qt::Key_F2),
+                                             ui::drawnIcon(ui::IconKind::Save),
+                                             QStringLiteral("Yedekle [F2]"));
     dxBarButton2 = dxBarManager1->addCloseCommand(QStringLiteral("Vazgeç"), QKeySequence());
     dxBarButton2->setIcon(ui::drawnIcon(ui::IconKind::Close));
     ui::onCommand(dxBarButton3, &QAction::triggered, this, &TFrmYedekleme::dxBarButton3Click);
@@ -81,6 +85,17 @@ TFrmYedekleme::TFrmYedekleme(ui::TextEdit *dataPathBox, QWidget *parent)
     root->addWidget(dxStatusBar1);
     root->setSizeConstraint(QLayout::SetFixedSize);
 
+    // Tab goes from the target path to "Yedekle" and "Vazgeç"; Enter there presses them.
+    QWidget *previous = cxTextEdit2->lineEdit();
+    for (QAction *a : {dxBarButton3, dxBarButton2}) {
+        if (QWidget *button = dxBarManager1->widgetForAction(a)) {
+            button->setFocusPolicy(Qt::StrongFocus);
+            setTabOrder(previous, button);
+            previous = button;
+        }
+    }
+    cxTextEdit1->setFocusPolicy(Qt::ClickFocus); // only shown, never typed into
+
     const ui::SettingsStore store(storageName());
     cxTextEdit2->setText(store.value(kTargetKey, defaultTarget()).toString());
 }
@@ -117,16 +132,49 @@ void TFrmYedekleme::dxBarButton3Click() {
     const QString target = cxTextEdit2->text();
     log(QStringLiteral("Yedekleme işlemi başlıyor."));
     log(QStringLiteral("Dosya: ") + target);
-    db::BackupService::backup(database, target,
-                              dmodul->Database->param(QStringLiteral("user_name")),
-                              dmodul->Database->param(QStringLiteral("password")),
-                              [this](const QString &line) { log(line); });
+    // Stopping a running backup is the server's affair and would leave a broken file
+    // under the name: the dialog only shows how far it is.
+    ui::Progress progress(QStringLiteral("Veritabanı yedekleniyor..."));
+    const db::BackupSummary done = db::BackupService::backup(
+        database, target, dmodul->Database->param(QStringLiteral("user_name")),
+        dmodul->Database->param(QStringLiteral("password")),
+        [&progress](const db::BackupProgress &p) {
+            progress.step(p.tables, p.tableCount,
+                          p.table.isEmpty()
+                              ? QString()
+                              : QStringLiteral("%1 (%2. tablo), %3 kayıt")
+                                    .arg(p.table)
+                                    .arg(p.tables)
+                                    .arg(ui::DisplayFormat::format(p.records, QStringLiteral(",0"))));
+        });
+    log(summaryText(done));
     log(QStringLiteral("Yedekleme işlemi tamamlandı."));
-    accept();
+    // The summary stays in view until the user closes the screen.
+    backedUp_ = true;
+    dxBarButton3->setEnabled(false);
+    dxBarButton2->setText(QStringLiteral("Kapat"));
+    dxBarButton2->setIconText(QStringLiteral("Kapat"));
+    if (QWidget *close = dxBarManager1->widgetForAction(dxBarButton2))
+        close->setFocus();
+}
+
+QString TFrmYedekleme::summaryText(const db::BackupSummary &s) {
+    const QLocale &turkish = ui::DisplayFormat::locale();
+    return QStringLiteral("Yedekleme tamamlandı: %1 tablo, %2 kayıt, %3 MB")
+        .arg(turkish.toString(s.tables), turkish.toString(s.records),
+             turkish.toString(double(s.bytes) / (1024.0 * 1024.0), 'f', 1));
 }
 
 void TFrmYedekleme::dxBarButton2Click() {
     reject();
+}
+
+void TFrmYedekleme::reject() {
+    // After a backup the screen closes as a finished one, whichever way it is closed.
+    if (backedUp_)
+        QDialog::accept();
+    else
+        QDialog::reject();
 }
 
 } // namespace hal

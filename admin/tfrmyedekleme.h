@@ -9,6 +9,10 @@ class QStatusBar;
 
 namespace hal {
 
+namespace db {
+struct BackupSummary;
+}
+
 namespace ui {
 class MemoEdit;
 class TextEdit;
@@ -42,6 +46,10 @@ public:
     void FormShow();
     void dxBarButton3Click();
     void dxBarButton2Click();
+    // Closing after a backup counts as accepted; before one as "Vazgeç".
+    void reject() override;
+    // "Yedekleme tamamlandı: 12 tablo, 3.456 kayıt, 1,2 MB"
+    static QString summaryText(const db::BackupSummary &summary);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -51,6 +59,7 @@ private:
 
     QPointer<ui::TextEdit> dataPathBox_;
     bool shown_ = false;
+    bool backedUp_ = false;
 };
 
 // The backup screen while it exists.

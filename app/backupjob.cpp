@@ -136,7 +136,7 @@ void runBackup(const Options &o, QTextStream &out) {
     {
         VerifyCopy copy(verifyLocation(database, written), user, password);
         try {
-            db::BackupService::restore(written, copy.location(), user, password, {});
+            db::BackupService::restore(written, copy.location(), user, password);
             db::Connection check;
             check.setDatabaseName(copy.location());
             check.setParams(live->params());

@@ -235,27 +235,29 @@ void TFrmAnamenu::buildMenu() {
         "QMenuBar::item { padding: 6px 12px; border-radius: 3px; }"
         "QMenuBar::item:selected { background: #d5e6da; }"
         "QMenuBar::item:disabled { color: #9fb0a5; padding: 6px 0px; }"));
+    // "&" underlines the letter that opens an item of the bar with Alt.
     auto item = [this](const QString &caption, const QKeySequence &key = {}) {
         auto *a = new QAction(caption, this);
         if (!key.isEmpty()) {
             a->setShortcut(key);
             a->setShortcutContext(Qt::ApplicationShortcut);
         }
-        a->setToolTip(caption);
-        a->setStatusTip(caption);
+        const QString plain = QString(caption).remove(QLatin1Char('&'));
+        a->setToolTip(plain);
+        a->setStatusTip(plain);
         return a;
     };
 
-    dxBarFaturaListesi = item(QStringLiteral("Fatura Listesi [F6]"), QKeySequence(Qt::Key_F6));
-    dxBarFaturaGirisi = item(QStringLiteral("FATURA GİRİŞİ [F7]"), QKeySequence(Qt::Key_F7));
+    dxBarFaturaListesi = item(QStringLiteral("Fatura &Listesi [F6]"), QKeySequence(Qt::Key_F6));
+    dxBarFaturaGirisi = item(QStringLiteral("FATURA &GİRİŞİ [F7]"), QKeySequence(Qt::Key_F7));
     bar->addAction(dxBarFaturaListesi);
     bar->addAction(dxBarFaturaGirisi);
     groupRule();
-    dxBarGunlukFiyat = item(QStringLiteral("Günlük Fiyat Listesi"));
+    dxBarGunlukFiyat = item(QStringLiteral("Günlük &Fiyat Listesi"));
     bar->addAction(dxBarGunlukFiyat);
     groupRule();
 
-    dxBarTanimlar = bar->addMenu(QStringLiteral("TANIMLAR"));
+    dxBarTanimlar = bar->addMenu(QStringLiteral("&TANIMLAR"));
     dxBarListeler = dxBarTanimlar->addMenu(QStringLiteral("Listeler"));
     dxBarMustahsilListesi = item(QStringLiteral("Müstahsil Listesi"));
     dxBarKomisyoncuListesi = item(QStringLiteral("Komisyoncu Listesi"));
@@ -274,7 +276,7 @@ void TFrmAnamenu::buildMenu() {
     dxBarTanimlar->addAction(dxBarKullaniciTanimlari);
     groupRule();
 
-    dxBarRaporlar = bar->addMenu(QStringLiteral("RAPORLAR"));
+    dxBarRaporlar = bar->addMenu(QStringLiteral("&RAPORLAR"));
     dxBarIstatistikRaporu = item(QStringLiteral("İstatistik Raporu"));
     dxBarRusumRaporu = item(QStringLiteral("Rusum Raporu"));
     dxBarIsgaliyeListesi = item(QStringLiteral("İşgaliye Listesi"));
@@ -298,12 +300,12 @@ void TFrmAnamenu::buildMenu() {
         m->setToolTipsVisible(true);
     groupRule();
 
-    dxBarYeniKullanici = item(QStringLiteral("Yeni Kullanıcı Olarak Gir"));
+    dxBarYeniKullanici = item(QStringLiteral("&Yeni Kullanıcı Olarak Gir"));
     bar->addAction(dxBarYeniKullanici);
     dxBarProgramiKapat = item(QStringLiteral("PROGRAMI KAPAT"));
     dxBarProgramiKapat->setIcon(ui::drawnIcon(ui::IconKind::Close));
     // "PROGRAMI KAPAT" stands at the right end of the bar.
-    auto *closeButton = new QPushButton(QStringLiteral("PROGRAMI KAPAT"), bar);
+    auto *closeButton = new QPushButton(QStringLiteral("PROGRAMI &KAPAT"), bar);
     closeButton->setObjectName(QStringLiteral("dxBarProgramiKapatButton"));
     closeButton->setFlat(true);
     closeButton->setIcon(dxBarProgramiKapat->icon());
@@ -417,7 +419,7 @@ void TFrmAnamenu::FormShow() {
     // A missing or unreadable datayol.cfg is reported; the window opens with an empty
     // data path, which "Data Yolu ..." can set.
     cxTextEdit3->setText(
-        TextFile::readFirstLine(QStringLiteral("datayol.cfg"), TextFile::Messages::English));
+        TextFile::readFirstLine(QStringLiteral("datayol.cfg")));
 }
 
 void TFrmAnamenu::showLoginPanel() {
@@ -446,8 +448,7 @@ void TFrmAnamenu::cxButton1Click() {
     }
 
     // 5.1: the location of the last good login.
-    TextFile::writeLines(QStringLiteral("server.ini"), {cxTextEdit3->text()},
-                         TextFile::Messages::English);
+    TextFile::writeLines(QStringLiteral("server.ini"), {cxTextEdit3->text()});
 
     // The database copies the entering user into every line stored from now on.
     {

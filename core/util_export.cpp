@@ -3,6 +3,8 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/displayformat.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/savedialog.h"
 #include "platform/xls/tableexport.h"
 
@@ -38,7 +40,8 @@ constexpr int kBatch = 4096;
 // the file shows what the grid shows.
 class GridSource : public TableSource {
 public:
-    explicit GridSource(ui::DataGrid &grid) : model_(*grid.dataModel()) {
+    GridSource(ui::DataGrid &grid, ui::Progress &progress)
+        : model_(*grid.dataModel()), progress_(progress) {
         const QHeaderView *header = grid.horizontalHeader();
         for (int visual = 0; visual < header->count(); ++visual) {
             const int logical = header->logicalIndex(visual);
@@ -80,6 +83,10 @@ public:
     void next() const override {
         ++row_;
         ensureRow();
+        // A large grid takes seconds: say how far, and stop here on "İptal" (the file
+        // appears only when complete, so stopping leaves nothing behind).
+        progress_.step(row_, ds_ && ds_->allFetched() ? ds_->fetchedCount() : 0,
+                       QStringLiteral("%1 kayıt").arg(ui::DisplayFormat::format(row_, QStringLiteral(",0"))));
     }
     bool atEnd() const override { return !ds_ || row_ >= ds_->fetchedCount(); }
 
@@ -101,6 +108,7 @@ private:
     }
 
     const ui::DataSetModel &model_;
+    ui::Progress &progress_;
     db::DataSet *ds_ = nullptr;
     std::vector<int> columns_;
     mutable int row_ = 0;
@@ -124,7 +132,9 @@ QString ExportGrid(ui::SaveDialog *dialog, ui::DataGrid *grid, const QString &wo
         if (!dialog->Execute())
             return {};
         QString path = changeFileExt(dialog->FileName, QLatin1Char('.') + word);
-        GridSource source(*grid);
+        ui::Progress progress(QStringLiteral("Dosyaya aktarılıyor: ") + path,
+                              ui::Progress::CanCancel);
+        GridSource source(*grid, progress);
         exportTable(source, path, word);
         return path;
     }

@@ -15,6 +15,8 @@ namespace hal {
 // does nothing. The chosen name gets "." + word as its extension and an existing
 // file is replaced. Errors (folder missing, file in use, the database) are thrown
 // to the caller; no half-written file is left under the name.
+// Past about half a second a progress dialog shows how far; its "İptal" stops the
+// export with ui::Cancelled and leaves no file.
 // Returns the file written, empty when cancelled or for an unknown word.
 QString ExportGrid(ui::SaveDialog *dialog, ui::DataGrid *grid, const QString &word);
 

@@ -308,7 +308,7 @@ void Tfrmkomisyoncu::dxBarButton4Click() {
 }
 
 void Tfrmkomisyoncu::dxBarButton2Click() {
-    if (ui::Messages::question(deleteQuestion())) {
+    if (ui::Messages::deleteQuestion(deleteQuestion())) {
         runStatement(dmodul->IBSQL1, {QStringLiteral("Delete From Kmsy Where Komno=:km")},
                      {ui::toInteger(cxSpinEdit1->text())});
         cxButton1Click();

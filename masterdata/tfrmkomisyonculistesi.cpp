@@ -66,7 +66,7 @@ void TFrmKomisyoncuListesi::dxBarButton4Click() {
 
 void TFrmKomisyoncuListesi::dxBarButton2Click() {
     const auto code = currentCode(QStringLiteral("komno"));
-    if (!code || !ui::Messages::question(Tfrmkomisyoncu::deleteQuestion()))
+    if (!code || !ui::Messages::deleteQuestion(Tfrmkomisyoncu::deleteQuestion()))
         return;
     // Not committed, and the row stays on screen until the search text changes.
     RegisterScreen::runStatement(dmodul->IBSQL1,

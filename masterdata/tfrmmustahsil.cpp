@@ -139,7 +139,7 @@ void TFrmMustahsil::dxBarButton1Click() {
 }
 
 void TFrmMustahsil::dxBarButton2Click() {
-    if (!ui::Messages::question(QStringLiteral("Seçili Müstahsili Silmek İstiyor musunuz?")))
+    if (!ui::Messages::deleteQuestion(QStringLiteral("Seçili Müstahsili Silmek İstiyor musunuz?")))
         return;
     cxDBTextEdit2->setFocus();
     deleteAndCommit(dmodul->TblMustahsil);

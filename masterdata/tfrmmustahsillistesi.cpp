@@ -64,7 +64,7 @@ void TFrmMustahsilListesi::dxBarButton4Click() {
 
 void TFrmMustahsilListesi::dxBarButton2Click() {
     const auto code = currentCode(QStringLiteral("ID"));
-    if (!code || !ui::Messages::question(
+    if (!code || !ui::Messages::deleteQuestion(
                      QStringLiteral("Seçili Müstahsili Silmek İstediğinize Emin misiniz?")))
         return;
     // Not committed, and the row stays on screen until the next search.

@@ -127,7 +127,7 @@ void TFrmTuccarGir::dxBarButton1Click() {
 }
 
 void TFrmTuccarGir::dxBarButton2Click() {
-    if (!ui::Messages::question(QStringLiteral("Seçili Tüccarı Silmek İstiyor musunuz?")))
+    if (!ui::Messages::deleteQuestion(QStringLiteral("Seçili Tüccarı Silmek İstiyor musunuz?")))
         return;
     cxDBTextEdit1->setFocus();
     deleteAndCommit(dmodul->TblTuccar);

@@ -72,7 +72,7 @@ void TFrmTuccarListe::dxBarButton4Click() {
 void TFrmTuccarListe::dxBarButton2Click() {
     const auto code = currentCode(QStringLiteral("ID"));
     if (!code ||
-        !ui::Messages::question(QStringLiteral("Seçili Tüccarı Silmek İstediğinize Emin misiniz?")))
+        !ui::Messages::deleteQuestion(QStringLiteral("Seçili Tüccarı Silmek İstediğinize Emin misiniz?")))
         return;
     // Not committed and not searched again.
     RegisterScreen::runStatement(dmodul->IBSQL1,

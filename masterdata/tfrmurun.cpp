@@ -252,7 +252,7 @@ void Tfrmurun::dxBarButton4Click() {
 }
 
 void Tfrmurun::dxBarButton2Click() {
-    if (!ui::Messages::question(QStringLiteral("Seçili Ürünü Silmek İstediğinize Emin misiniz?")))
+    if (!ui::Messages::deleteQuestion(QStringLiteral("Seçili Ürünü Silmek İstediğinize Emin misiniz?")))
         return;
     runStatement(dmodul->IBSQL1, {QStringLiteral("Delete From sbzmyv Where Kodu=:km")},
                  {ui::toInteger(dxEdit1->text())});

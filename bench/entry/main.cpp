@@ -168,7 +168,7 @@ int main(int argc, char *argv[]) {
     ui::Application app(argc, argv);
     ui::installTurkish(app);
     // No box may wait for an answer; an error box is recorded and reported below.
-    ui::Messages::setScripted(true);
+    ui::ModalScript script;
     QTemporaryDir settings;
     ui::SettingsStore::setFolder(settings.path());
 
@@ -235,7 +235,7 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "typing failed: %s\n", e.what());
         return 1;
     }
-    for (const auto &r : ui::Messages::records())
+    for (const auto &r : script.records())
         std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
 
     db::Statement count(dm.Database, dm.trans);

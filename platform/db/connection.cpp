@@ -67,6 +67,34 @@ QString Connection::clientLocation(const QString &location) {
     return QFileInfo(local).absoluteFilePath();
 }
 
+namespace {
+
+// Why an attach failed, in the clerk's words, from Firebird's status codes.
+QString attachFailureReason(const DbError &e) {
+    struct Reason {
+        long code;
+        const char *text;
+    };
+    static const Reason reasons[] = {
+        {335544344, "dosya bulunamadı ya da okunamadı"},         // I/O error
+        {335544734, "dosya bulunamadı ya da okunamadı"},         // error while trying to open
+        {335544323, "dosya bir veritabanı değil"},               // wrong file format
+        {335544472, "kullanıcı adı ya da şifre kabul edilmedi"}, // login
+        {335544721, "sunucuya ulaşılamadı"},                     // network error
+        {335544375, "veritabanı sunucusu çalışmıyor"},           // unavailable
+        {335544528, "veritabanı kapatılmış (shutdown)"},
+    };
+    // The embedded engine's exclusive hold comes as an I/O error of its "lock" step.
+    if (e.message().contains(QLatin1String("already opened"), Qt::CaseInsensitive))
+        return QStringLiteral("dosyayı başka bir program kullanıyor");
+    for (const Reason &r : reasons)
+        if (e.hasCode(r.code))
+            return QString::fromUtf8(r.text);
+    return QStringLiteral("veritabanı sunucusunun bildirdiği neden aşağıda");
+}
+
+} // namespace
+
 void Connection::connect() {
     if (connected())
         throw UsageError(QStringLiteral("Veritabanı bağlantısı zaten açık."));
@@ -105,7 +133,11 @@ void Connection::connect() {
                               .arg(connectTimeout_)
                               .arg(failure.message()),
                           failure.codes(), failure.sqlState(), failure.sqlCode());
-        throw failure;
+        // The clerk reads which location failed and why in Turkish; the server's own
+        // text follows for whoever fixes it.
+        throw DbError(QStringLiteral("\"%1\" veritabanı açılamadı: %2\n\n%3")
+                          .arg(databaseName_, attachFailureReason(failure), failure.message()),
+                      failure.codes(), failure.sqlState(), failure.sqlCode());
     }
     attachment_ = att;
 }

@@ -20,20 +20,23 @@ bool parseInteger(const QString &text, int &out) {
 }
 
 bool parseFloat(const QString &text, double &out) {
-    QString t = text.trimmed();
-    // With both marks present the point groups thousands and the comma is decimal.
-    if (t.contains(QLatin1Char(',')) && t.contains(QLatin1Char('.'))) {
-        if (t.lastIndexOf(QLatin1Char('.')) > t.indexOf(QLatin1Char(',')))
-            return false;
-        t.remove(QLatin1Char('.'));
-    }
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    // Read as a Turkish reader reads it, as the boxes show it: "." groups thousands
+    // (groups of three), "," is the decimal comma. "1.234" is one thousand two hundred
+    // and thirty-four, "12.5" is no number at all rather than a guess.
     static const QRegularExpression re(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    if (!re.match(t).hasMatch())
+        QStringLiteral("^([+-]?)([0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]*)(?:,([0-9]*))?$"));
+    const QRegularExpressionMatch m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return false;
+    QString whole = m.captured(2);
+    const QString fraction = m.captured(3);
+    whole.remove(QLatin1Char('.'));
+    if (whole.isEmpty() && fraction.isEmpty())
         return false;
     bool ok = false;
-    out = t.toDouble(&ok);
+    out = (m.captured(1) + (whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.') +
+           (fraction.isEmpty() ? QStringLiteral("0") : fraction))
+              .toDouble(&ok);
     return ok;
 }
 

@@ -16,7 +16,8 @@ public:
 // "12", " 12", "-3" → the number; anything else raises
 // "'<text>' is not a valid integer value".
 int toInteger(const QString &text);
-// Accepts a decimal comma or point ("12,5", "12.5", "1.234,5"); anything else raises
+// Turkish: "12,5", "1250,5", "1.250,5", "1.234" (= 1234); "." only groups thousands, so
+// "12.5" and "1,2,3" are refused; anything not a number raises
 // "'<text>' is not a valid floating point value".
 double toFloat(const QString &text);
 

@@ -129,6 +129,11 @@ public:
     Field field(const QString &name); // throws UsageError naming the field when absent
     Field field(int index);
     const Column &column(int index) const;
+    // What the user calls a field ("Hal Müdürü"): the label of the box or the caption
+    // of the grid column showing it (the screen toolkit tells it); the name otherwise.
+    void setFieldLabel(const QString &name, const QString &label);
+    QString fieldLabel(const QString &name) const;
+    bool hasFieldLabel(const QString &name) const { return labels_.count(name.toUpper()) > 0; }
 
     // --- records and moving ---
     bool isEmpty();    // no record at all (reads at most one)
@@ -247,11 +252,14 @@ private:
     std::map<QString, StoreStatement> storeStatements_;
     quint64 columnsSerial_ = 0; // counts changes of the fields' names
     std::vector<Column> columns_;
+    std::map<QString, QString> labels_; // by upper-case field name
     RowStore records_;
     bool allFetched_ = true;
     int current_ = -1;
     bool eof_ = true;
     bool bof_ = true;
+
+    void checkTextLengths() const;
 
     DataSetState state_ = DataSetState::Inactive;
     Row buffer_;    // the record being edited or inserted

@@ -1,5 +1,11 @@
 #include "platform/report/reportcomponent.h"
 
+#include "platform/ui/progress.h"
+#include "platform/ui/screens.h"
+
+#include <map>
+#include <memory>
+
 #include "platform/report/pagerenderer.h"
 #include "platform/report/reportdesigner.h"
 #include "platform/report/reportengine.h"
@@ -87,8 +93,51 @@ PreparedReport ReportComponent::prepareTemplate(const ReportTemplate &tpl, int m
         [this](const QString &name) { return variableValue(name); }, maxPages);
 }
 
+namespace {
+
+// A dataset as the engine reads it, counting the rows for the progress dialog: each
+// row read is a step, where the windows repaint and "İptal" stops the preparation
+// (nothing is written, so stopping is safe; the previous pages stay).
+class ProgressData : public ReportData {
+public:
+    ProgressData(ReportData &inner, ui::Progress &progress, qint64 &rows)
+        : inner_(inner), progress_(progress), rows_(rows) {}
+    QStringList fieldNames() const override { return inner_.fieldNames(); }
+    void ensureOpen() override { inner_.ensureOpen(); }
+    void first() override { inner_.first(); }
+    void next() override {
+        inner_.next();
+        ++rows_;
+        progress_.step(rows_, 0, QStringLiteral("%1 satır okundu").arg(rows_));
+    }
+    bool eof() const override { return inner_.eof(); }
+    void endReading() override { inner_.endReading(); }
+    QVariant value(const QString &field) const override { return inner_.value(field); }
+
+private:
+    ReportData &inner_;
+    ui::Progress &progress_;
+    qint64 &rows_;
+};
+
+} // namespace
+
 void ReportComponent::prepare() {
-    prepared_ = prepareTemplate(template_);
+    ui::Progress progress(QStringLiteral("Rapor hazırlanıyor..."), ui::Progress::CanCancel);
+    qint64 rows = 0;
+    std::map<ReportData *, std::unique_ptr<ProgressData>> counted;
+    prepared_ = prepareReport(
+        template_,
+        [&](const QString &name) -> ReportData * {
+            ReportData *data = dataSet(name);
+            if (!data)
+                return nullptr;
+            auto &wrapped = counted[data];
+            if (!wrapped)
+                wrapped = std::make_unique<ProgressData>(*data, progress, rows);
+            return wrapped.get();
+        },
+        [this](const QString &name) { return variableValue(name); });
 }
 
 QImage ReportComponent::pageImage(int index, double dpi) const {
@@ -113,7 +162,7 @@ void ReportComponent::runDialog(QDialog &dialog) {
     if (runner_)
         runner_(dialog);
     else
-        dialog.exec();
+        ui::execModal(dialog);
 }
 
 void ReportComponent::showReport(QWidget *parent) {

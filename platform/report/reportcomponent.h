@@ -24,8 +24,6 @@ class ReportComponent : public QObject {
     Q_OBJECT
 
 public:
-    using DialogRunner = std::function<void(QDialog &)>;
-
     explicit ReportComponent(QObject *parent = nullptr);
     ~ReportComponent() override;
 
@@ -51,21 +49,25 @@ public:
     // Asks getValue; an unanswered name stays invalid and prints as empty text.
     QVariant variableValue(const QString &name);
 
+    // Lays the pages out; past about half a second a progress dialog shows how far,
+    // and its "İptal" stops with ui::Cancelled, keeping the pages prepared before.
     void prepare();
     PreparedReport prepareTemplate(const ReportTemplate &tpl, int maxPages = 0);
     const PreparedReport &preparedReport() const { return prepared_; }
     QImage pageImage(int index, double dpi = 96) const;
     bool exportPdf(const QString &path, QString *error = nullptr) const;
 
-    // Prepares, then runs the preview window modally.
+    // Prepares, then runs the preview window modally (ui::execModal, so a ModalScript
+    // drives it in tests).
     void showReport(QWidget *parent = nullptr);
     // Runs the designer on the current template modally.
     void designReport(QWidget *parent = nullptr);
     // The windows without running them (showReport prepares first, this does not).
     std::unique_ptr<ReportPreview> createPreview(QWidget *parent = nullptr) const;
     std::unique_ptr<ReportDesigner> createDesigner(QWidget *parent = nullptr);
-    // Replaces QDialog::exec for showReport and designReport (tests, embedding).
-    void setDialogRunner(DialogRunner runner) { runner_ = std::move(runner); }
+    // Older hook for tests written against it: runs this component's preview and
+    // designer instead of their loop. New tests use ui::ModalScript.
+    void setDialogRunner(std::function<void(QDialog &)> runner) { runner_ = std::move(runner); }
 
 signals:
     // Direct connection: the handler sets value when it serves name.
@@ -74,13 +76,13 @@ signals:
 private:
     void runDialog(QDialog &dialog);
 
+    std::function<void(QDialog &)> runner_;
     QString fileName_;
     QString source_;
     ReportTemplate template_;
     QMap<QString, std::pair<QString, ReportData *>> dataSets_; // lower-case key
     QStringList variableNames_;
     PreparedReport prepared_;
-    DialogRunner runner_;
 };
 
 } // namespace hal

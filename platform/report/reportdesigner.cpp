@@ -4,14 +4,14 @@
 #include "platform/report/reportcomponent.h"
 #include "platform/report/templatehighlighter.h"
 #include "platform/report/templateparser.h"
-#include "platform/report/windowfit.h"
 #include "platform/ui/handlers.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/savedialog.h"
+#include "platform/ui/screens.h"
 
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScrollArea>
@@ -109,7 +109,7 @@ ReportDesigner::ReportDesigner(ReportComponent *component, QWidget *parent)
         debounce_->start();
     });
 
-    fitToScreen(this, QSize(1280, 860));
+    ui::fitToScreen(this, QSize(1280, 860));
     updateTitle();
     refreshPreview();
     buildTree();
@@ -246,11 +246,10 @@ bool ReportDesigner::writeTo(const QString &path) {
 }
 
 void ReportDesigner::reject() {
-    if (modified_ && QMessageBox::question(
-                         this, QString(),
+    // Closing drops the changes: Hayır is the default answer.
+    if (modified_ && !ui::Messages::deleteQuestion(
                          QStringLiteral("Şablonda kaydedilmemiş değişiklikler var. "
-                                        "Kaydetmeden kapatılsın mı?"),
-                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+                                        "Kaydetmeden kapatılsın mı?")))
         return;
     QDialog::reject();
 }
@@ -262,10 +261,14 @@ bool ReportDesigner::save() {
 }
 
 bool ReportDesigner::saveAs() {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Şablonu Kaydet"), fileName_,
-                                                QStringLiteral("Rapor Şablonu (*.frf)"));
-    if (path.isEmpty())
+    ui::SaveDialog dialog;
+    dialog.Title = QStringLiteral("Şablonu Kaydet");
+    dialog.DefaultExt = QStringLiteral("frf");
+    dialog.Filter = QStringLiteral("Rapor Şablonu (*.frf)|*.frf");
+    dialog.FileName = fileName_;
+    if (!dialog.Execute())
         return false;
+    QString path = dialog.FileName;
     if (!path.endsWith(QLatin1String(".frf"), Qt::CaseInsensitive))
         path += QStringLiteral(".frf");
     return writeTo(path);

@@ -2,16 +2,16 @@
 
 #include "platform/report/pagerenderer.h"
 #include "platform/report/pageview.h"
-#include "platform/report/windowfit.h"
 #include "platform/ui/handlers.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/savedialog.h"
+#include "platform/ui/screens.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
@@ -76,7 +76,7 @@ ReportPreview::ReportPreview(PreparedReport report, const QString &title, QWidge
     statusBar->addWidget(status_, 1);
     layout->addWidget(statusBar);
 
-    fitToScreen(this, QSize(1000, 800));
+    ui::fitToScreen(this, QSize(1000, 800));
     showPage();
 }
 
@@ -281,16 +281,19 @@ void ReportPreview::print() {
 }
 
 void ReportPreview::saveAsPdf() {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF Olarak Kaydet"),
-                                                title_.isEmpty() ? QStringLiteral("rapor.pdf")
-                                                                 : title_ + QStringLiteral(".pdf"),
-                                                QStringLiteral("PDF Belgesi (*.pdf)"));
-    if (path.isEmpty())
+    ui::SaveDialog dialog;
+    dialog.Title = QStringLiteral("PDF Olarak Kaydet");
+    dialog.DefaultExt = QStringLiteral("pdf");
+    dialog.Filter = QStringLiteral("PDF Belgesi (*.pdf)|*.pdf");
+    dialog.FileName =
+        title_.isEmpty() ? QStringLiteral("rapor.pdf") : title_ + QStringLiteral(".pdf");
+    if (!dialog.Execute())
         return;
+    QString path = dialog.FileName;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     if (!savePdf(path))
-        QMessageBox::warning(this, QString(), statusText());
+        ui::Messages::warning(statusText());
 }
 
 bool ReportPreview::eventFilter(QObject *watched, QEvent *event) {

@@ -1,6 +1,8 @@
 #include "platform/ui/application.h"
 
+#include "platform/ui/keyboard.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -13,7 +15,9 @@ namespace {
 Application::EscapeHook escapeHook = nullptr;
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
+    installEventFilter(new KeyboardHabits(this));
+}
 
 Application::EscapeHook Application::setEscapeHook(EscapeHook hook) {
     return std::exchange(escapeHook, hook);
@@ -40,6 +44,8 @@ void reportException(const std::exception &e) {
 void reportCurrentException() {
     try {
         throw;
+    } catch (const Cancelled &) {
+        // The user stopped the work with "İptal" and saw it end: nothing to report.
     } catch (const std::exception &e) {
         reportException(e);
     } catch (...) {

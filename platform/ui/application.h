@@ -7,7 +7,8 @@ namespace hal::ui {
 
 // The program's QApplication. Its one notify override is the general error box: an
 // exception that escapes an event handler ends that handler, and its text is shown
-// in an error box; the program goes on.
+// in an error box; the program goes on. It installs the keys every window shares
+// (KeyboardHabits: Enter presses the focused button, F10 opens the menu bar).
 class Application : public QApplication {
     Q_OBJECT
 public:

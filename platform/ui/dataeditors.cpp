@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -43,6 +46,64 @@ bool passingFocus(QEvent *event) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 } // namespace
+
+namespace {
+
+QString labelIn(QLayout *layout, QWidget *box) {
+    if (!layout)
+        return {};
+    if (auto *form = qobject_cast<QFormLayout *>(layout))
+        if (auto *label = qobject_cast<QLabel *>(form->labelForField(box)))
+            return label->text();
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        const int at = grid->indexOf(box);
+        if (at >= 0) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+            QLayoutItem *left = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+            if (auto *label = left ? qobject_cast<QLabel *>(left->widget()) : nullptr)
+                return label->text();
+        }
+    }
+    if (auto *box_ = qobject_cast<QBoxLayout *>(layout)) {
+        const int at = box_->indexOf(box);
+        if (at > 0)
+            if (auto *label = qobject_cast<QLabel *>(box_->itemAt(at - 1)->widget()))
+                return label->text();
+    }
+    for (int i = 0; i < layout->count(); ++i)
+        if (const QString found = labelIn(layout->itemAt(i)->layout(), box); !found.isEmpty())
+            return found;
+    return {};
+}
+
+// The text of the label that names a box: its buddy, or the label beside it.
+QString labelOf(QWidget *box) {
+    QWidget *parent = box->parentWidget();
+    if (!parent)
+        return {};
+    QString text;
+    for (QLabel *label : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (label->buddy() == box || (box->focusProxy() && label->buddy() == box->focusProxy()))
+            text = label->text();
+    if (text.isEmpty())
+        text = labelIn(parent->layout(), box);
+    text.remove(QLatin1Char('&'));
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+} // namespace
+
+void DataEditor::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // The dataset names a refused field by the label the user reads beside the box
+    // (the first box or grid column that shows the field names it).
+    if (DataSet *ds = dataSet(); ds && !field_.isEmpty() && !ds->hasFieldLabel(field_))
+        if (const QString label = labelOf(this); !label.isEmpty())
+            ds->setFieldLabel(field_, label);
+}
 
 DataEditor::DataEditor(QWidget *parent) : QWidget(parent) {
     auto *layout = new QHBoxLayout(this);
@@ -169,10 +230,26 @@ void DataEditor::userEdited() {
 }
 
 void DataEditor::commit() {
+    checkText();
     if (!dirty_ || !isBound())
         return;
     writeField(editValue());
     dirty_ = false;
+}
+
+bool DataEditor::finishEditing() {
+    leaveFailed_ = !guarded([this] { commit(); });
+    if (!leaveFailed_) {
+        emit editingFinished();
+        return true;
+    }
+    // The box keeps the focus and the typed text, as with a refused exit. The focus comes
+    // back after the error box and after whatever took it.
+    QTimer::singleShot(0, inner_, [w = QPointer<QWidget>(inner_)] {
+        if (w)
+            w->setFocus(Qt::OtherFocusReason);
+    });
+    return false;
 }
 
 int DataEditor::asInteger() const {
@@ -193,21 +270,15 @@ bool DataEditor::eventFilter(QObject *watched, QEvent *event) {
             // What was typed stays pending, and no error box can call up another one.
             if (passingFocus(event))
                 return QWidget::eventFilter(watched, event);
-            leaveFailed_ = !guarded([this] { commit(); });
-            if (leaveFailed_) {
-                // The box keeps the focus and the typed text, as with a refused exit.
-                QTimer::singleShot(0, inner_, [w = inner_] { w->setFocus(); });
-                return QWidget::eventFilter(watched, event);
-            }
-            emit editingFinished();
+            finishEditing();
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
+            // When the focus has already moved on (the window's Enter-to-next), leaving
+            // the box has done the work.
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-                !qobject_cast<QPlainTextEdit *>(inner_)) {
-                // A text that does not convert takes the Enter: the box keeps it.
-                if (!guarded([this] { commit(); }))
+                !qobject_cast<QPlainTextEdit *>(inner_) && inner_->hasFocus()) {
+                if (!finishEditing())
                     return true;
-                emit editingFinished();
             }
         }
     }
@@ -328,8 +399,14 @@ QVariant DateEdit::editValue() const {
     const QString t = edit_->text();
     if (noDigits(t))
         return {};
-    const QDate d = QDate::fromString(t, DisplayFormat::dateFormat());
-    return d.isValid() ? QVariant(d) : lastGood_;
+    checkText();
+    return QDate::fromString(t, DisplayFormat::dateFormat());
+}
+
+void DateEdit::checkText() const {
+    const QString t = edit_->text();
+    if (!noDigits(t) && !QDate::fromString(t, DisplayFormat::dateFormat()).isValid())
+        throw ConversionError(invalidDateMessage());
 }
 
 void DateEdit::applyReadOnly(bool on) {
@@ -339,13 +416,9 @@ void DateEdit::applyReadOnly(bool on) {
 
 bool DateEdit::eventFilter(QObject *watched, QEvent *event) {
     if (watched == edit_ && event->type() == QEvent::FocusOut && !passingFocus(event)) {
-        const QString t = edit_->text();
-        if (!noDigits(t) && !QDate::fromString(t, DisplayFormat::dateFormat()).isValid()) {
-            const QVariant back = lastGood_;
-            showValue(back);
-        } else if (!isBound()) {
+        if (finishEditing() && !isBound())
             lastGood_ = editValue();
-        }
+        return false;
     }
     return DataEditor::eventFilter(watched, event);
 }
@@ -376,8 +449,8 @@ void DateEdit::showCalendar() {
 NumberEdit::NumberEdit(QWidget *parent) : DataEditor(parent), edit_(new QLineEdit(this)) {
     setInner(edit_);
     edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit_->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[-+]?[0-9]*([.,][0-9]*)?$")), edit_));
+    // No keystroke filter: a text that is no number is refused with a message when the
+    // box is left, rather than keys silently swallowed.
     onCommand(edit_, &QLineEdit::textEdited, this, [this] { userEdited(); });
 }
 
@@ -416,15 +489,29 @@ void NumberEdit::applyReadOnly(bool on) {
     edit_->setReadOnly(on);
 }
 
+void NumberEdit::checkText() const {
+    if (editing_ && !edit_->text().trimmed().isEmpty())
+        toFloat(edit_->text());
+}
+
 bool NumberEdit::eventFilter(QObject *watched, QEvent *event) {
     if (watched == edit_) {
+        if (event->type() == QEvent::KeyPress) {
+            // The keypad's decimal key types the decimal comma whatever the layout says.
+            auto *ke = static_cast<QKeyEvent *>(event);
+            if ((ke->modifiers() & Qt::KeypadModifier) && ke->text() == QLatin1String(".") &&
+                !edit_->isReadOnly()) {
+                edit_->insert(QStringLiteral(","));
+                userEdited();
+                return true;
+            }
+        }
         if (event->type() == QEvent::FocusIn && !editing_) {
             editing_ = true;
             showText(true);
         } else if (event->type() == QEvent::FocusOut && !passingFocus(event)) {
-            const bool result = DataEditor::eventFilter(watched, event);
-            if (leaveFailed())
-                return result; // the typed text stays as it is, in the box with the focus
+            if (!finishEditing())
+                return false; // keeps the typed text until it is a number
             editing_ = false;
             const QString t = edit_->text();
             if (t.trimmed().isEmpty()) {
@@ -434,7 +521,7 @@ bool NumberEdit::eventFilter(QObject *watched, QEvent *event) {
                 shown_ = decimals_ >= 0 ? DisplayFormat::round(v, decimals_) : v;
             }
             showText(false);
-            return result;
+            return false;
         }
     }
     return DataEditor::eventFilter(watched, event);
@@ -496,6 +583,11 @@ QVariant SpinEdit::editValue() const {
     return toInteger(t);
 }
 
+void SpinEdit::checkText() const {
+    if (!edit_->text().trimmed().isEmpty())
+        toInteger(edit_->text());
+}
+
 void SpinEdit::applyReadOnly(bool on) {
     edit_->setReadOnly(on);
     up_->setEnabled(!on);
@@ -521,7 +613,27 @@ ComboEdit::ComboEdit(QWidget *parent) : DataEditor(parent), combo_(new QComboBox
 }
 
 QString ComboEdit::text() const {
-    return combo_->currentText();
+    return itemText(combo_->currentText());
+}
+
+QString ComboEdit::itemText(const QString &typed) const {
+    const QLocale &turkish = DisplayFormat::locale();
+    const QString wanted = turkish.toUpper(typed.trimmed());
+    for (int i = 0; i < combo_->count(); ++i)
+        if (turkish.toUpper(combo_->itemText(i)) == wanted)
+            return combo_->itemText(i);
+    return typed;
+}
+
+bool ComboEdit::eventFilter(QObject *watched, QEvent *event) {
+    // Leaving the box shows the item a typed text stands for.
+    if (watched == combo_ && event->type() == QEvent::FocusOut && !passingFocus(event) &&
+        combo_->isEditable()) {
+        const QString item = itemText(combo_->currentText());
+        if (item != combo_->currentText())
+            showValue(item); // no user signal: the field got the item's text while typing
+    }
+    return DataEditor::eventFilter(watched, event);
 }
 
 void ComboEdit::setItems(const QStringList &items) {
@@ -557,7 +669,7 @@ void ComboEdit::showValue(const QVariant &value) {
 }
 
 QVariant ComboEdit::editValue() const {
-    const QString t = combo_->currentText();
+    const QString t = text();
     if (!isBound())
         return t;
     return convertForField(t);

@@ -49,7 +49,8 @@ public:
     virtual void setReadOnly(bool on);
     bool isReadOnly() const { return readOnly_; }
 
-    // Writes what was typed and not yet written; raises ConversionError.
+    // Writes what was typed and not yet written; raises ConversionError, also for a
+    // typed text that is no value of the box's kind (an unbound number or date box).
     void commit();
     bool pending() const { return dirty_; }
     // Shows the field again, dropping what was typed.
@@ -67,11 +68,17 @@ protected:
     virtual void applyReadOnly(bool on) = 0;
     // The value to write for a typed text, converted for the field's type.
     QVariant convertForField(const QString &text) const;
+    // Raises ConversionError when the typed text is no value of the box's kind.
+    virtual void checkText() const {}
+    // The user leaves the box or presses Enter in it: checks and writes what was typed.
+    // A refusal shows the general error box and keeps the focus in the box (false).
+    bool finishEditing();
     // Subclasses call this after each change the user makes.
     void userEdited();
     // The inner control: its focus-out commits, it takes the focus for the box.
     void setInner(QWidget *inner);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool updating() const { return updating_; }
     // The last focus-out could not write the typed text (its error has been shown).
     bool leaveFailed() const { return leaveFailed_; }
@@ -135,8 +142,8 @@ private:
 };
 
 // A date typed through the mask dd.MM.yyyy, or chosen from a calendar; may be empty.
-// Its value is a valid date or null: a date that does not exist is not taken, and
-// leaving the box puts back the last good value.
+// Its value is a valid date or null: a date that does not exist ("31.02.2026") is
+// refused with "Geçerli bir tarih giriniz." and the box keeps the focus.
 class DateEdit : public DataEditor {
     Q_OBJECT
 public:
@@ -150,6 +157,7 @@ protected:
     void showValue(const QVariant &value) override;
     QVariant editValue() const override;
     void applyReadOnly(bool on) override;
+    void checkText() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -160,7 +168,9 @@ private:
 };
 
 // A number with a fixed count of decimals; shown in its display format while not
-// being typed into, plainly (decimal comma) while it has the focus.
+// being typed into, plainly (decimal comma) while it has the focus. Typed the Turkish
+// way ("1.250,5"; the keypad's decimal key types the comma); a text that is no number
+// is refused with the conversion error and the box keeps the focus.
 class NumberEdit : public DataEditor {
     Q_OBJECT
 public:
@@ -177,6 +187,7 @@ protected:
     void showValue(const QVariant &value) override;
     QVariant editValue() const override;
     void applyReadOnly(bool on) override;
+    void checkText() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -208,6 +219,7 @@ protected:
     void showValue(const QVariant &value) override;
     QVariant editValue() const override;
     void applyReadOnly(bool on) override;
+    void checkText() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -216,12 +228,16 @@ private:
     QToolButton *down_;
 };
 
-// A drop-down list of fixed items in which text may also be typed.
+// A drop-down list of fixed items in which text may also be typed. A typed text that
+// equals an item but for its case (Turkish rules: "sebze", "DİĞER") counts as that
+// item's own text, so filters on the stored value find it.
 class ComboEdit : public DataEditor {
     Q_OBJECT
 public:
     explicit ComboEdit(QWidget *parent = nullptr);
     QString text() const override;
+    // The item a text stands for, or the text itself when it names no item.
+    QString itemText(const QString &typed) const;
     void setItems(const QStringList &items);
     QStringList items() const;
     // Off: only the items can be chosen.
@@ -232,6 +248,7 @@ protected:
     void showValue(const QVariant &value) override;
     QVariant editValue() const override;
     void applyReadOnly(bool on) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QComboBox *combo_;

@@ -415,6 +415,11 @@ int DataGrid::columnOfCaption(const QString &caption) const {
 
 void DataGrid::applyColumns() {
     const auto &cols = model_->columns();
+    // The dataset names a refused field by its caption here.
+    if (DataSet *ds = dataSet())
+        for (const GridColumn &c : cols)
+            if (!c.field.isEmpty() && !c.caption.isEmpty() && !ds->hasFieldLabel(c.field))
+                ds->setFieldLabel(c.field, c.caption);
     bool footer = false;
     for (size_t i = 0; i < cols.size(); ++i) {
         const int c = static_cast<int>(i);
@@ -662,7 +667,7 @@ void DataGrid::handleKey(QKeyEvent *event) {
         !isReadOnly()) {
         DataSet *ds = dataSet();
         if (ds && ds->active() && ds->fetchedCount() > 0 &&
-            Messages::question(QStringLiteral("Kayıt Silinsin mi?")))
+            Messages::deleteQuestion(QStringLiteral("Kayıt Silinsin mi?")))
             ds->remove();
         return;
     }

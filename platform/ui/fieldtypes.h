@@ -9,6 +9,11 @@
 
 namespace hal::ui {
 
+// The refusal of a date that does not exist ("31.02.2026").
+inline QString invalidDateMessage() {
+    return QStringLiteral("Geçerli bir tarih giriniz.");
+}
+
 // What a column holds is db::columnKind(column); these are the screens' conversions
 // between typed text and a field's value.
 
@@ -26,7 +31,7 @@ inline QVariant textToFieldValue(ValueKind kind, const QString &text) {
     case ValueKind::DateTime: {
         const QDate d = QDate::fromString(text.trimmed(), DisplayFormat::dateFormat());
         if (!d.isValid())
-            throw ConversionError(QStringLiteral("'%1' is not a valid date").arg(text));
+            throw ConversionError(invalidDateMessage());
         return kind == ValueKind::Date ? QVariant(d) : QVariant(QDateTime(d, QTime(0, 0)));
     }
     default:

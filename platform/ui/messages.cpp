@@ -1,23 +1,16 @@
 #include "platform/ui/messages.h"
 
+#include "platform/ui/keyboard.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace hal::ui {
 
 namespace {
-
-struct Script {
-    bool on = false;
-    std::deque<bool> replies;
-    std::vector<MessageRecord> records;
-};
-
-Script &script() {
-    static Script s;
-    return s;
-}
 
 QMessageBox::Icon toQt(MessageIcon icon) {
     switch (icon) {
@@ -39,17 +32,12 @@ QMessageBox::Icon toQt(MessageIcon icon) {
 
 bool Messages::show(const QString &text, const QString &caption, MessageIcon icon,
                     MessageButtons buttons) {
-    Script &s = script();
-    if (s.on) {
-        MessageRecord r{text, caption, icon, buttons, false};
-        if (buttons != MessageButtons::Ok && !s.replies.empty()) {
-            r.answeredYes = s.replies.front();
-            s.replies.pop_front();
-        }
-        s.records.push_back(r);
-        return buttons == MessageButtons::Ok || r.answeredYes;
-    }
-    QMessageBox box(toQt(icon), caption, text, QMessageBox::NoButton, QApplication::activeWindow());
+    bool scriptedYes = false;
+    if (detail::scriptMessage({text, caption, icon, buttons, false}, &scriptedYes))
+        return scriptedYes;
+    QPointer<QWidget> owner = keyboardWindow();
+    QPointer<QWidget> focus = owner ? owner->focusWidget() : nullptr;
+    QMessageBox box(toQt(icon), caption, text, QMessageBox::NoButton, owner);
     if (buttons != MessageButtons::Ok) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(buttons == MessageButtons::YesNoDefaultNo ? QMessageBox::No
@@ -60,7 +48,11 @@ bool Messages::show(const QString &text, const QString &caption, MessageIcon ico
     }
     // The window manager would otherwise put the program's name in an empty title.
     box.setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
-    return box.exec() == QMessageBox::Yes || buttons == MessageButtons::Ok;
+    // Without a window manager a new window gets no keyboard by itself.
+    QTimer::singleShot(0, &box, [&box] { box.activateWindow(); });
+    const bool yes = box.exec() == QMessageBox::Yes;
+    returnKeyboardTo(owner, focus);
+    return yes || buttons == MessageButtons::Ok;
 }
 
 void Messages::warning(const QString &text, const QString &caption) {
@@ -87,32 +79,9 @@ void Messages::error(const QString &text, const QString &caption) {
     show(text, caption, MessageIcon::Error, MessageButtons::Ok);
 }
 
-void Messages::setScripted(bool on) {
-    script().on = on;
-}
-bool Messages::scripted() {
-    return script().on;
-}
-void Messages::queueReply(bool yes) {
-    script().replies.push_back(yes);
-}
-const std::vector<MessageRecord> &Messages::records() {
-    return script().records;
-}
-
 void Messages::clearRecords() {
-    script().records.clear();
-    script().replies.clear();
-}
-
-MessageScript::MessageScript() : wasScripted_(Messages::scripted()) {
-    Messages::setScripted(true);
-    Messages::clearRecords();
-}
-
-MessageScript::~MessageScript() {
-    Messages::clearRecords();
-    Messages::setScripted(wasScripted_);
+    ModalScript script; // joins the one in force
+    script.clearRecords();
 }
 
 } // namespace hal::ui

@@ -1,28 +1,17 @@
 #pragma once
 
+#include "platform/ui/modalscript.h"
+
 #include <QString>
-#include <deque>
-#include <vector>
 
 class QWidget;
 
 namespace hal::ui {
 
-enum class MessageIcon { None, Information, Warning, Question, Error };
-// YesNoDefaultNo: a question that deletes; a stray Enter answers Hayır.
-enum class MessageButtons { Ok, YesNo, YesNoDefaultNo };
-
-struct MessageRecord {
-    QString text;
-    QString caption;
-    MessageIcon icon = MessageIcon::None;
-    MessageButtons buttons = MessageButtons::Ok;
-    bool answeredYes = false;
-};
-
 // Every message box of the program. A box is modal over the active window and has an
-// empty caption unless one is given. In script mode nothing is shown: each box is
-// recorded and questions take the next queued reply (No when none is queued).
+// empty caption unless one is given; the window it was shown over gets the keyboard
+// back when it closes. Under a ModalScript nothing is shown: each box is recorded and
+// questions take the next queued reply (No when none is queued).
 class Messages {
 public:
     static void warning(const QString &text, const QString &caption = {});
@@ -38,31 +27,8 @@ public:
     static bool show(const QString &text, const QString &caption, MessageIcon icon,
                      MessageButtons buttons);
 
-    static void setScripted(bool on);
-    static bool scripted();
-    static void queueReply(bool yes);
-    static const std::vector<MessageRecord> &records();
+    // Older name of ModalScript::clearRecords, for tests written against it.
     static void clearRecords();
-};
-
-// Script mode for the lifetime of the object, for tests.
-class MessageScript {
-public:
-    MessageScript();
-    ~MessageScript();
-    MessageScript(const MessageScript &) = delete;
-    MessageScript &operator=(const MessageScript &) = delete;
-
-    MessageScript &reply(bool yes) {
-        Messages::queueReply(yes);
-        return *this;
-    }
-    const std::vector<MessageRecord> &records() const { return Messages::records(); }
-    const MessageRecord &last() const { return Messages::records().back(); }
-    int count() const { return static_cast<int>(Messages::records().size()); }
-
-private:
-    bool wasScripted_;
 };
 
 } // namespace hal::ui

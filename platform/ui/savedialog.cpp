@@ -1,23 +1,66 @@
 #include "platform/ui/savedialog.h"
 
+#include "platform/ui/displayformat.h"
+#include "platform/ui/keyboard.h"
+
 #include <QApplication>
 #include <QFileDialog>
-#include <deque>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QPointer>
+#include <QTimer>
 
 namespace hal::ui {
 
 namespace {
 
-struct Script {
-    int depth_ = 0;
-    std::deque<std::optional<QString>> answers_;
-    std::vector<SaveDialogRecord> records_;
-};
+// The file list's columns in Turkish: Qt's file model writes sizes, kinds and dates
+// in the system's (English) words whatever the program's locale.
+class TurkishFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
 
-Script &script() {
-    static Script s;
-    return s;
-}
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            switch (section) {
+            case 0:
+                return QStringLiteral("Ad");
+            case 1:
+                return QStringLiteral("Boyut");
+            case 2:
+                return QStringLiteral("Tür");
+            case 3:
+                return QStringLiteral("Değiştirilme Tarihi");
+            }
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (role != Qt::DisplayRole || index.column() == 0)
+            return QIdentityProxyModel::data(index, role);
+        auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (!files)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        const QLocale &turkish = DisplayFormat::locale();
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString()
+                                : turkish.formattedDataSize(info.size(), 1,
+                                                            QLocale::DataSizeTraditionalFormat);
+        case 2:
+            if (info.isDir())
+                return QStringLiteral("Klasör");
+            return info.suffix().isEmpty()
+                       ? QStringLiteral("Dosya")
+                       : QStringLiteral("%1 Dosyası").arg(info.suffix().toUpper());
+        case 3:
+            return turkish.toString(info.lastModified(), QStringLiteral("dd.MM.yyyy HH:mm"));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 } // namespace
 
@@ -37,21 +80,26 @@ QStringList SaveDialog::nameFilters(const QString &filter) {
 }
 
 bool SaveDialog::Execute() {
-    Script &s = script();
-    if (s.depth_ > 0) {
-        s.records_.push_back({DefaultExt, Filter});
-        std::optional<QString> answer;
-        if (!s.answers_.empty()) {
-            answer = s.answers_.front();
-            s.answers_.pop_front();
-        }
+    std::optional<QString> answer;
+    if (detail::scriptSaveDialog({DefaultExt, Filter}, &answer)) {
         if (!answer)
             return false;
         FileName = *answer;
         return true;
     }
-    QFileDialog dialog(QApplication::activeWindow());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QPointer<QWidget> owner = keyboardWindow();
+    QPointer<QWidget> focus = owner ? owner->focusWidget() : nullptr;
+    QFileDialog dialog(owner);
+    dialog.setWindowTitle(Title.isEmpty() ? QStringLiteral("Farklı Kaydet") : Title);
+    // Qt's own dialog, so its words can be ours rather than the system's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setProxyModel(new TurkishFileColumns(&dialog));
+    dialog.setAcceptMode(QFileDialog::AcceptSave); // before the labels: it resets them
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Konum:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dosya adı:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dosya türü:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Kaydet"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Vazgeç"));
     dialog.setFileMode(QFileDialog::AnyFile);
     // The export replaces an existing file without asking.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -61,36 +109,13 @@ bool SaveDialog::Execute() {
         dialog.setNameFilters(filters);
     if (!FileName.isEmpty())
         dialog.selectFile(FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.activateWindow(); });
+    const int result = dialog.exec();
+    returnKeyboardTo(owner, focus);
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().constFirst();
     return true;
-}
-
-SaveDialogScript::SaveDialogScript() {
-    Script &s = script();
-    if (s.depth_++ == 0) {
-        s.answers_.clear();
-        s.records_.clear();
-    }
-}
-
-SaveDialogScript::~SaveDialogScript() {
-    --script().depth_;
-}
-
-SaveDialogScript &SaveDialogScript::choose(const QString &fileName) {
-    script().answers_.emplace_back(fileName);
-    return *this;
-}
-
-SaveDialogScript &SaveDialogScript::cancel() {
-    script().answers_.emplace_back(std::nullopt);
-    return *this;
-}
-
-const std::vector<SaveDialogRecord> &SaveDialogScript::records() const {
-    return script().records_;
 }
 
 } // namespace hal::ui

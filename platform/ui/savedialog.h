@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/modalscript.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -18,37 +20,18 @@ class SaveDialog : public QObject {
 public:
     explicit SaveDialog(QObject *parent = nullptr) : QObject(parent) {}
 
+    QString Title; // empty: "Farklı Kaydet"
     QString DefaultExt;
     QString Filter;
     QString FileName;
 
-    // Shows the dialog over the active window; true with FileName set to the
-    // chosen file, false when cancelled (FileName unchanged).
+    // Shows the dialog over the active window, in Turkish throughout; true with
+    // FileName set to the chosen file, false when cancelled (FileName unchanged).
+    // Under a ModalScript it takes the script's next answer.
     bool Execute();
 
     // The dialog's name filters for Qt ("Metin Belgesi(*.txt)").
     static QStringList nameFilters(const QString &filter);
-};
-
-// What a scripted dialog was shown with.
-struct SaveDialogRecord {
-    QString defaultExt_;
-    QString filter_;
-};
-
-// Answers every save dialog while it lives, for tests: each Execute takes the next
-// queued answer (a file name, or a cancel); with none queued it cancels.
-class SaveDialogScript {
-public:
-    SaveDialogScript();
-    ~SaveDialogScript();
-    SaveDialogScript(const SaveDialogScript &) = delete;
-    SaveDialogScript &operator=(const SaveDialogScript &) = delete;
-
-    SaveDialogScript &choose(const QString &fileName);
-    SaveDialogScript &cancel();
-    const std::vector<SaveDialogRecord> &records() const;
-    int count() const { return static_cast<int>(records().size()); }
 };
 
 } // namespace hal::ui

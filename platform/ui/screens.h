@@ -1,17 +1,23 @@
 #pragma once
 
+#include "platform/ui/modalscript.h"
+
 #include <QDialog>
+#include <QSize>
 #include <functional>
 #include <memory>
 #include <utility>
 
 namespace hal::ui {
 
-// Runs a dialog's modal loop. Tests replace it to drive a screen without a loop
-// (the function gets the shown dialog and returns its result code).
+// Runs a dialog's modal loop: every modal screen and dialog goes through here, so a
+// ModalScript (modalscript.h) can drive it without a loop. The dialog gets the keyboard
+// when shown and the window that opened it gets it back afterwards.
+int execModal(QDialog &dialog);
+// Older name of ModalScript::onDialog, for tests written against it: the function
+// drives every modal dialog until the outermost ModalScript ends or it is replaced.
 using ModalExec = std::function<int(QDialog &)>;
 void setModalExec(ModalExec exec);
-int execModal(QDialog &dialog);
 
 // Opens a per-use screen: creates it without an owner, stores it in the class's
 // global pointer, lets the caller prepare it (mode text, pick target), runs it
@@ -37,6 +43,14 @@ int runPerUse(Screen *&global, const std::function<void(Screen &)> &prepare = {}
 // top of it), shown without blocking, centred on the main window the first time,
 // brought to the front when already visible. Closing them only hides them.
 void showLongLived(QWidget *screen, QWidget *mainWindow = nullptr);
+
+// Sizes a top-level window to wanted where the screen it opens on has room, and
+// never larger than that screen (a 1366x768 laptop included), title bar and
+// borders counted, so nothing at its bottom falls off the screen; centres it there.
+void fitToScreen(QWidget *window, QSize wanted);
+// Keeps a window as it is where it fits; otherwise shrinks it to the screen (not
+// below its minimum size) and moves it fully onto it.
+void keepOnScreen(QWidget *window);
 void centreOn(QWidget *window, const QWidget *over);
 // Makes a window a long-lived screen of mainWindow: a tool-like window that stays
 // above it.

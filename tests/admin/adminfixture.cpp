@@ -11,12 +11,11 @@ void AdminTest::SetUp() {
     ASSERT_TRUE(work.isValid());
     oldCwd_ = QDir::currentPath();
     QDir::setCurrent(work.path());
-    messages = std::make_unique<ui::MessageScript>();
+    messages = std::make_unique<ui::ModalScript>();
     DataModuleTest::SetUp();
 }
 
 void AdminTest::TearDown() {
-    ui::setModalExec({});
     DataModuleTest::TearDown();
     messages.reset();
     QDir::setCurrent(oldCwd_);

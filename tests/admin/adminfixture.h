@@ -24,7 +24,7 @@ protected:
     static QByteArray readFile(const QString &name);
 
     QTemporaryDir work;
-    std::unique_ptr<ui::MessageScript> messages;
+    std::unique_ptr<ui::ModalScript> messages;
 
 private:
     QString oldCwd_;

@@ -45,7 +45,7 @@ protected:
     }
     // Opens the dialog the way "Bakım" does, fills the two boxes and presses "Uygula".
     void apply(const QDate &from, const QDate &to, bool *stillOpen = nullptr) {
-        ui::setModalExec([&](QDialog &d) {
+        messages->onDialog([&](QDialog &d) {
             auto &dlg = static_cast<TFrmAyar &>(d);
             EXPECT_EQ(FrmAyar, &dlg);
             dlg.cxDateEdit1->setDate(from);
@@ -56,7 +56,7 @@ protected:
             return dlg.result();
         });
         Tfrmsabit sabit;
-        ui::Messages::clearRecords();
+        messages->clearRecords();
         sabit.dxBarButton5Click();
         EXPECT_EQ(FrmAyar, nullptr);
     }
@@ -102,7 +102,7 @@ TEST_F(AyarTest, AnEmptyDateBoxIsRefusedWithAMessageInsteadOfStampingAnything) {
 }
 
 TEST_F(AyarTest, KapatChangesNothing) {
-    ui::setModalExec([](QDialog &d) {
+    messages->onDialog([](QDialog &d) {
         auto &dlg = static_cast<TFrmAyar &>(d);
         dlg.cxDateEdit1->setDate(QDate(2009, 1, 1));
         dlg.cxDateEdit2->setDate(QDate(2009, 12, 31));

@@ -58,7 +58,7 @@ TEST_F(KullanicilarTest, ARowStoredInThisShowingCanBeChangedAndDeletedAgainWitho
     frm.dxBarButton2Click();
     ASSERT_EQ(messages->count(), 3);
     EXPECT_EQ(messages->last().text, QStringLiteral("Seçili Satırı Silmek İstiyor musunuz?"));
-    EXPECT_EQ(messages->last().buttons, ui::MessageButtons::YesNo);
+    EXPECT_EQ(messages->last().buttons, ui::MessageButtons::YesNoDefaultNo);
     EXPECT_EQ(messages->last().icon, ui::MessageIcon::Warning);
     EXPECT_EQ(countOf(QStringLiteral("AYŞE")), 0);
     EXPECT_EQ(pending(QStringLiteral("select count(*) from kullanici")).toInt(), 1);

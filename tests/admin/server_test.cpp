@@ -22,7 +22,7 @@ class ServerTest : public AdminTest {
 protected:
     // Opens the screen as "Data Yolu ..." does and lets a step act on it.
     int run(const std::function<void(Tfrmserver &)> &step) {
-        ui::setModalExec([&](QDialog &d) {
+        messages->onDialog([&](QDialog &d) {
             auto &frm = static_cast<Tfrmserver &>(d);
             EXPECT_EQ(frmserver, &frm);
             frm.activateWindow();

@@ -51,14 +51,14 @@ TEST_F(AdminTest, AdministrationScreens) {
     ui::TextEdit path;
     path.setText(tdb.location());
     {
-        ui::setModalExec([](QDialog &d) {
+        messages->onDialog([](QDialog &d) {
             shot(d, QStringLiteral("admin_server.png"));
             return 0;
         });
         ui::runPerUse<Tfrmserver>(frmserver, {}, &path);
     }
     {
-        ui::setModalExec([](QDialog &d) {
+        messages->onDialog([](QDialog &d) {
             shot(d, QStringLiteral("admin_ayar.png"));
             return 0;
         });
@@ -66,7 +66,7 @@ TEST_F(AdminTest, AdministrationScreens) {
     }
     {
         QDir().mkpath(QStringLiteral("yedek"));
-        ui::setModalExec([](QDialog &d) {
+        messages->onDialog([](QDialog &d) {
             shot(d, QStringLiteral("admin_yedekleme.png"));
             auto &f = static_cast<TFrmYedekleme &>(d);
             f.dxBarButton3->trigger();

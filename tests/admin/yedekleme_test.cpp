@@ -9,9 +9,11 @@
 #include "platform/ui/screens.h"
 #include "platform/ui/toolbar.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -26,7 +28,7 @@ class YedeklemeTest : public AdminTest {
 protected:
     // Opens the screen as the main window's close does and lets a step act on it.
     int run(const std::function<void(TFrmYedekleme &)> &step) {
-        ui::setModalExec([&](QDialog &d) {
+        messages->onDialog([&](QDialog &d) {
             auto &frm = static_cast<TFrmYedekleme &>(d);
             step(frm);
             return frm.isVisible() ? -1 : frm.result();
@@ -59,16 +61,27 @@ TEST_F(YedeklemeTest, YedekleWritesABackupThatRestoresWithThePendingWorkCommitte
         EXPECT_EQ(frm.cxTextEdit1->text(), dataPath.text());
         frm.cxTextEdit2->setText(target);
         press(frm, frm.dxBarButton3);
+        // The summary stays in view until the user closes the screen.
+        EXPECT_TRUE(frm.isVisible());
+        EXPECT_FALSE(frm.dxBarButton3->isEnabled());
         log = frm.Memo1->text().split(QLatin1Char('\n'));
+        QTest::keyClick(&frm, Qt::Key_Escape);
     });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(messages->count(), 0) << messages->last().text.toStdString();
-    ASSERT_GT(log.size(), 4);
+    // The engine's own lines stay out of the clerk's view: start, file, summary, end.
+    ASSERT_EQ(log.size(), 4) << log.join('\n').toStdString();
     EXPECT_EQ(log.at(0), QStringLiteral("Yedekleme işlemi başlıyor."));
     EXPECT_EQ(log.at(1), QStringLiteral("Dosya: ") + target);
+    Session live(tdb.location());
+    const QString tables = live.exec(QStringLiteral("select count(*) from rdb$relations where "
+                                                    "coalesce(rdb$system_flag, 0) = 0 and "
+                                                    "rdb$view_blr is null"))
+                               .toString();
+    EXPECT_TRUE(log.at(2).startsWith(QStringLiteral("Yedekleme tamamlandı: %1 tablo, ").arg(tables)))
+        << log.at(2).toStdString();
+    EXPECT_TRUE(log.at(2).endsWith(QStringLiteral(" MB"))) << log.at(2).toStdString();
     EXPECT_EQ(log.last(), QStringLiteral("Yedekleme işlemi tamamlandı."));
-    EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("TUCCAR")))
-        << log.join('\n').toStdString();
 
     const QString restored = work.filePath(QStringLiteral("restored.fdb"));
     QProcess gbak;
@@ -118,6 +131,7 @@ TEST_F(YedeklemeTest, AServerLocationIsBackedUpByThatServersServiceManager) {
     const int result = run([&](TFrmYedekleme &frm) {
         frm.cxTextEdit2->setText(target);
         press(frm, frm.dxBarButton3);
+        press(frm, frm.dxBarButton2); // "Kapat" now
     });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(messages->count(), 0);
@@ -144,7 +158,9 @@ TEST_F(YedeklemeTest, AMissingTargetFolderKeepsTheScreenOpenWithTheLogAndTheServ
         EXPECT_TRUE(frm.isVisible());
         ASSERT_EQ(messages->count(), 1);
         EXPECT_EQ(messages->last().icon, ui::MessageIcon::Error);
-        EXPECT_TRUE(messages->last().text.contains(QStringLiteral("HAL.FBK")))
+        EXPECT_TRUE(messages->last().text.startsWith(
+            QStringLiteral("\"%1\" veritabanı \"%2\" dosyasına yedeklenemedi: ")
+                .arg(tdb.location(), target)))
             << messages->last().text.toStdString();
         const QString log = frm.Memo1->text();
         EXPECT_TRUE(log.startsWith(QStringLiteral("Yedekleme işlemi başlıyor.\nDosya: ") + target));
@@ -152,6 +168,7 @@ TEST_F(YedeklemeTest, AMissingTargetFolderKeepsTheScreenOpenWithTheLogAndTheServ
         // The service was let go: a retry to a folder that exists now succeeds.
         QDir().mkpath(work.filePath(QStringLiteral("yok")));
         press(frm, frm.dxBarButton3);
+        press(frm, frm.dxBarButton2);
         ++tries;
     });
     EXPECT_EQ(tries, 1);
@@ -187,6 +204,32 @@ TEST_F(YedeklemeTest, VazgecWritesNothingButTheDatabaseIsDisconnectedAndThePendi
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_EQ(committed(QStringLiteral("select unvani from tuccar where id = 7")).toString(),
               QStringLiteral("VAZGEÇ"));
+}
+
+TEST_F(YedeklemeTest, YedekleIsReachedByTabAndEnterOrByF2AndEnterThenCloses) {
+    dataPath.setText(tdb.location());
+    for (const bool byTab : {true, false}) {
+        const QString target = work.filePath(byTab ? QStringLiteral("A.FBK") : QStringLiteral("B.FBK"));
+        const int result = run([&](TFrmYedekleme &frm) {
+            frm.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+            frm.cxTextEdit2->setText(target);
+            EXPECT_TRUE(frm.cxTextEdit2->lineEdit()->hasFocus());
+            if (byTab) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(),
+                          frm.dxBarManager1->widgetForAction(frm.dxBarButton3));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else {
+                QTest::keyClick(frm.cxTextEdit2->lineEdit(), Qt::Key_F2);
+            }
+            EXPECT_TRUE(QFileInfo::exists(target));
+            // "Kapat" has the focus: Enter closes.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        EXPECT_EQ(result, QDialog::Accepted) << byTab;
+        EXPECT_EQ(messages->count(), 0);
+    }
 }
 
 TEST_F(YedeklemeTest, TheTargetPathSurvivesARestartThroughYedekAyar) {

@@ -62,7 +62,7 @@ protected:
 
 TEST_F(AnamenuTest, ALoginWithoutAMarketFeeRateOpensTheConstantsModallyWhereKaydetInsertsTheRow) {
     bool modal = false;
-    ui::setModalExec([&](QDialog &d) {
+    messages->onDialog([&](QDialog &d) {
         EXPECT_EQ(&d, frmsabit);
         modal = d.isModal() && d.isVisible();
         EXPECT_TRUE(frmsabit->cxCurrencyEdit1->text().isEmpty());
@@ -95,7 +95,7 @@ TEST_F(AnamenuTest, OfTwoUsersWithTheSameNameAndPasswordTheLoginTakesTheFirst) {
     addUsers({QStringLiteral("ali/5/V"), QStringLiteral("ali/5/Y")});
     Session s(tdb.location());
     const QVariant first = s.exec(QStringLiteral("select min(kulkodu) from kullanici"));
-    ui::setModalExec([](QDialog &d) { return d.result(); });
+    messages->onDialog([](QDialog &d) { return d.result(); });
     login(QStringLiteral("ali"), QStringLiteral("5"));
     EXPECT_TRUE(win->loggedIn());
     EXPECT_EQ(dm->QryUser->field(QStringLiteral("KULKODU")).value(), first);
@@ -103,7 +103,7 @@ TEST_F(AnamenuTest, OfTwoUsersWithTheSameNameAndPasswordTheLoginTakesTheFirst) {
 }
 
 TEST_F(AnamenuTest, TheLoggedInUserMayBeDeletedGoesOnWorkingAndCannotLogInAgain) {
-    ui::setModalExec([](QDialog &d) { return d.result(); });
+    messages->onDialog([](QDialog &d) { return d.result(); });
     login(QStringLiteral("1"), QStringLiteral("1"));
     ASSERT_TRUE(win->loggedIn());
     win->dxBarKullaniciTanimlari->trigger();
@@ -152,7 +152,7 @@ TEST_F(AnamenuTest, DataYoluSetsTheLocationForTheNextLogin) {
     const QString moved = work.filePath(QStringLiteral("kopya.fdb"));
     ASSERT_TRUE(QFile::copy(tdb.location(), moved));
     Session(moved).exec(QStringLiteral("update kullanici set kuladi = 'kopya'"));
-    ui::setModalExec([&](QDialog &d) {
+    messages->onDialog([&](QDialog &d) {
         auto &frm = static_cast<Tfrmserver &>(d);
         EXPECT_EQ(frm.cxTextEdit1->text(), tdb.location());
         frm.cxTextEdit1->setText(QStringLiteral("kopya.fdb"));
@@ -168,7 +168,7 @@ TEST_F(AnamenuTest, DataYoluSetsTheLocationForTheNextLogin) {
 TEST_F(AnamenuTest, EveryCloseOpensTheBackupScreenFirstAlsoBeforeAnyLogin) {
     for (const bool loggedIn : {false, true}) {
         if (loggedIn) {
-            ui::setModalExec([](QDialog &d) { return d.result(); });
+            messages->onDialog([](QDialog &d) { return d.result(); });
             win = std::make_unique<TFrmAnamenu>();
             win->show();
             QCoreApplication::processEvents();
@@ -176,7 +176,7 @@ TEST_F(AnamenuTest, EveryCloseOpensTheBackupScreenFirstAlsoBeforeAnyLogin) {
             pending(QStringLiteral("insert into tuccar (id, unvani) values (3, 'KAPANIŞ')"));
         }
         bool opened = false;
-        ui::setModalExec([&](QDialog &d) {
+        messages->onDialog([&](QDialog &d) {
             auto *frm = qobject_cast<TFrmYedekleme *>(&d);
             EXPECT_NE(frm, nullptr);
             opened = frm != nullptr;

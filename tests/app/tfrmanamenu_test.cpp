@@ -34,7 +34,7 @@
 
 using namespace hal;
 using hal::ui::MessageIcon;
-using hal::ui::MessageScript;
+using hal::ui::ModalScript;
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, RightDecidesTheUserMenuAlsoOnReLogin) {
     addUser(QStringLiteral("yeter"), QStringLiteral("y1"), QStringLiteral("Y"));
     addUser(QStringLiteral("bos"), QStringLiteral("b1"), QVariant());
     addUser(QStringLiteral("xan"), QStringLiteral("x1"), QStringLiteral("X"));
-    MessageScript script;
+    ModalScript script;
     show();
     EXPECT_TRUE(win->Panel1->isVisible());
     EXPECT_FALSE(win->menuBar()->isVisible());
@@ -124,7 +124,7 @@ TEST_F(MainWindowTest, RightDecidesTheUserMenuAlsoOnReLogin) {
 
 TEST_F(MainWindowTest, WrongCaseIsRefusedAndTheNameBoxGetsTheFocus) {
     addUser(QStringLiteral("Ali"), QStringLiteral("Şifre"), QStringLiteral("Y"));
-    MessageScript script;
+    ModalScript script;
     show();
     login(QStringLiteral("ali"), QStringLiteral("Şifre"));
     ASSERT_EQ(script.count(), 1);
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, WrongCaseIsRefusedAndTheNameBoxGetsTheFocus) {
 
 TEST_F(MainWindowTest, AGoodLoginWritesServerIniAndStampsLinesWithTheUser) {
     addUser(QStringLiteral("ayşe"), QStringLiteral("1"), QStringLiteral("Y"));
-    MessageScript script;
+    ModalScript script;
     show();
     login(QStringLiteral("ayşe"), QStringLiteral("1"));
     QFile ini(QStringLiteral("server.ini"));
@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, AGoodLoginWritesServerIniAndStampsLinesWithTheUser) {
 }
 
 TEST_F(MainWindowTest, EnterAfterTheLoginLeavesTheSessionAlone) {
-    MessageScript script;
+    ModalScript script;
     show();
     login(QStringLiteral("1"), QStringLiteral("1"));
     ASSERT_FALSE(win->Panel1->isVisible());
@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, EnterAfterTheLoginLeavesTheSessionAlone) {
 
 TEST_F(MainWindowTest, AFailedConnectionShowsTheClientsMessageAndKeepsThePanel) {
     writeFile(QStringLiteral("datayol.cfg"), "yok/boyle/HAL.FDB\r\n");
-    MessageScript script;
+    ModalScript script;
     show();
     login(QStringLiteral("1"), QStringLiteral("1"));
     ASSERT_EQ(script.count(), 1);
@@ -202,24 +202,25 @@ TEST_F(MainWindowTest, AFailedConnectionShowsTheClientsMessageAndKeepsThePanel) 
 TEST_F(MainWindowTest, MissingDataPathFileIsReportedAnEmptyOneIsNot) {
     QFile::remove(QStringLiteral("datayol.cfg"));
     {
-        MessageScript script;
+        ModalScript script;
         show();
         ASSERT_EQ(script.count(), 1);
-        EXPECT_TRUE(script.last().text.startsWith(QStringLiteral("Cannot open file \"")));
-        EXPECT_TRUE(script.last().text.contains(QStringLiteral("datayol.cfg")));
+        EXPECT_EQ(script.last().text,
+                  QStringLiteral("\"%1\" dosyası açılamadı. Böyle bir dosya ya da klasör yok.")
+                      .arg(QFileInfo(QStringLiteral("datayol.cfg")).absoluteFilePath()));
         EXPECT_TRUE(win->cxTextEdit3->text().isEmpty());
         EXPECT_TRUE(win->Panel1->isVisible());
     }
     writeFile(QStringLiteral("datayol.cfg"), "");
     win = std::make_unique<TFrmAnamenu>();
-    MessageScript script;
+    ModalScript script;
     show();
     EXPECT_EQ(script.count(), 0);
     EXPECT_TRUE(win->cxTextEdit3->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, InvoiceKeysActOnlyForALoggedInUserAndMenuListsForgetThePickTarget) {
-    MessageScript script;
+    ModalScript script;
     show();
     win->dxBarFaturaGirisi->trigger();
     win->dxBarFaturaListesi->trigger();
@@ -240,7 +241,7 @@ TEST_F(MainWindowTest, InvoiceKeysActOnlyForALoggedInUserAndMenuListsForgetThePi
         got = {k, c};
     });
     QStringList opened;
-    ui::setModalExec([&](QDialog &d) {
+    script.onDialog([&](QDialog &d) {
         opened << QString::fromLatin1(d.metaObject()->className());
         if (auto *list = qobject_cast<RegisterList *>(&d))
             list->dxBarButton5->trigger();
@@ -254,7 +255,6 @@ TEST_F(MainWindowTest, InvoiceKeysActOnlyForALoggedInUserAndMenuListsForgetThePi
         if (opened.size() <= 3)
             EXPECT_TRUE(win->PickTarget.isEmpty());
     }
-    ui::setModalExec({});
     EXPECT_EQ(
         opened,
         (QStringList{QStringLiteral("hal::TFrmMustahsilListesi"),
@@ -266,7 +266,7 @@ TEST_F(MainWindowTest, InvoiceKeysActOnlyForALoggedInUserAndMenuListsForgetThePi
 }
 
 TEST_F(MainWindowTest, MaddeAndDailyPriceItemsOpenTheirScreensModallyForOneUse) {
-    MessageScript script;
+    ModalScript script;
     show();
     login(QStringLiteral("1"), QStringLiteral("1"));
     QStringList opened;
@@ -285,7 +285,7 @@ TEST_F(MainWindowTest, MaddeAndDailyPriceItemsOpenTheirScreensModallyForOneUse) 
 }
 
 TEST_F(MainWindowTest, InvoiceEntryOpensOnANewHeaderAndRegistersForPicks) {
-    MessageScript script;
+    ModalScript script;
     show();
     login(QStringLiteral("1"), QStringLiteral("1"));
     int shown = 0;
@@ -314,11 +314,10 @@ TEST_F(MainWindowTest, DesignItemsOpenTheDesignerOnTheirTemplateOrNameTheMissing
     QDir().mkpath(QStringLiteral("taslak"));
     QFile::copy(QStringLiteral(HAL_SOURCE_DIR "/taslak/istatistik.frf"),
                 QStringLiteral("taslak/istatistik.frf"));
-    MessageScript script;
+    ModalScript script;
     show();
     login(QStringLiteral("1"), QStringLiteral("1"));
-    QStringList opened;
-    dm->frReport1->setDialogRunner([&](QDialog &d) { opened << d.metaObject()->className(); });
+    const QStringList &opened = script.dialogs(); // run and refused at once
     win->dxBarIstatistikTasarim->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), QStringLiteral("hal::ReportDesigner"));
@@ -335,7 +334,7 @@ TEST_F(MainWindowTest, DesignItemsOpenTheDesignerOnTheirTemplateOrNameTheMissing
 }
 
 TEST_F(MainWindowTest, ReportItemsShowTheLongLivedReportScreensWithoutBlocking) {
-    MessageScript script;
+    ModalScript script;
     show();
     login(QStringLiteral("1"), QStringLiteral("1"));
     // Made at start-up in this order, hidden, owned by the main window.

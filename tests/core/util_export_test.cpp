@@ -2,6 +2,7 @@
 #include "core/util_export.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/savedialog.h"
 #include "platform/xls/exporterror.h"
 #include "tests/platform/xls/readback.h"
@@ -14,6 +15,8 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -21,7 +24,7 @@
 using hal::ExportGrid;
 using hal::ui::DataGrid;
 using hal::ui::GridColumn;
-using hal::ui::SaveDialogScript;
+using hal::ui::ModalScript;
 
 namespace {
 
@@ -67,7 +70,7 @@ protected:
 
     // Exports with the dialog answering name; returns the path written.
     QString exportAs(const QString &word, const QString &name) {
-        SaveDialogScript dialog;
+        ModalScript dialog;
         dialog.choose(name);
         return ExportGrid(dm->SaveDialog1, grid.get(), word);
     }
@@ -169,17 +172,17 @@ TEST_F(ExportGridTest, DialogGetsEachWordsExtensionAndFilterAndCancelWritesNothi
         {QStringLiteral("html"), QStringLiteral("Web Sayfası(*.html)|*.html")},
         {QStringLiteral("xml"), QStringLiteral("Xml Belgesi(*.xml)|*.xml")},
     };
-    SaveDialogScript dialog; // nothing queued: every dialog is cancelled
+    ModalScript dialog; // nothing queued: every dialog is cancelled
     for (const auto &[word, filter] : words) {
         EXPECT_TRUE(ExportGrid(dm->SaveDialog1, grid.get(), word).isEmpty());
-        ASSERT_FALSE(dialog.records().empty());
-        EXPECT_EQ(dialog.records().back().defaultExt_, word);
-        EXPECT_EQ(dialog.records().back().filter_, filter);
+        ASSERT_FALSE(dialog.saveDialogs().empty());
+        EXPECT_EQ(dialog.saveDialogs().back().defaultExt_, word);
+        EXPECT_EQ(dialog.saveDialogs().back().filter_, filter);
     }
     // An unknown word (or another spelling) shows no dialog at all.
     for (const char *other : {"pdf", "XLS", ""})
         EXPECT_TRUE(ExportGrid(dm->SaveDialog1, grid.get(), QString::fromLatin1(other)).isEmpty());
-    EXPECT_EQ(dialog.count(), 4);
+    EXPECT_EQ(int(dialog.saveDialogs().size()), 4);
     EXPECT_TRUE(QDir(dir.path())
                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                     .isEmpty());
@@ -234,6 +237,48 @@ TEST_F(ExportGridTest, EveryRecordIsWrittenAndTheGridKeepsItsRow) {
     EXPECT_EQ(ds()->recNo(), 5);
     EXPECT_EQ(grid->currentIndex().row(), gridRow);
     EXPECT_EQ(grid->dataModel()->recordCount(), 1003);
+}
+
+// Presses "İptal" as soon as a progress dialog shows, noting what it said.
+class CancelOnShow : public QObject {
+public:
+    QString said;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QProgressDialog *>(watched)) {
+                said = dialog->labelText();
+                QMetaObject::invokeMethod(dialog, "cancel");
+            }
+        return false;
+    }
+};
+
+// A long export tells how far it is, and "İptal" stops it with nothing left behind.
+TEST_F(ExportGridTest, ALongExportShowsHowFarAndIptalStopsItLeavingNoFile) {
+    sql("insert into sbzmyv (kodu, smadi) with recursive n (i) as (select 10 from rdb$database "
+        "union all select i + 1 from n where i < 1009) select i, 'ÜRÜN ' || i from n");
+    ds()->close();
+    ds()->open();
+    hal::ui::Progress::setShowAfter(0); // as if the work had run half a second
+    const auto restore = qScopeGuard([] { hal::ui::Progress::setShowAfter(500); });
+    CancelOnShow cancel;
+    qApp->installEventFilter(&cancel);
+    for (const char *word : {"xls", "txt"}) {
+        cancel.said.clear();
+        EXPECT_THROW(exportAs(QString::fromLatin1(word), file("uzun")), hal::ui::Cancelled);
+        EXPECT_TRUE(cancel.said.startsWith(QStringLiteral("Dosyaya aktarılıyor: ") + file("uzun.") +
+                                           QString::fromLatin1(word)))
+            << cancel.said.toStdString();
+        EXPECT_TRUE(cancel.said.contains(QStringLiteral(" kayıt"))) << cancel.said.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
+    }
+    qApp->removeEventFilter(&cancel);
+    // Without the press the same export runs to its end.
+    EXPECT_EQ(exportAs(QStringLiteral("txt"), file("uzun.txt")), file("uzun.txt"));
+    EXPECT_EQ(fileBytes(file("uzun.txt")).count('\n'), 1 + 1003);
 }
 
 } // namespace

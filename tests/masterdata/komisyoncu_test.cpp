@@ -162,7 +162,7 @@ TEST_F(AgentEntry, DeleteAsksAndEmptiesTheBoxesWhateverTheAnswer) {
     QTest::keyClick(screen->cxTextEdit2->lineEdit(), Qt::Key_F3);
     EXPECT_EQ(messages.last().text,
               QStringLiteral("Seçili Komisyoncuyu Silmek İstediğinize Emin misiniz?"));
-    EXPECT_EQ(messages.last().buttons, ui::MessageButtons::YesNo);
+    EXPECT_EQ(messages.last().buttons, ui::MessageButtons::YesNoDefaultNo);
     EXPECT_EQ(messages.last().icon, ui::MessageIcon::Warning);
     EXPECT_EQ(agents(), 2);
     EXPECT_EQ(screen->cxSpinEdit1->text(), QStringLiteral("0"));
@@ -207,7 +207,7 @@ TEST_F(AgentEntry, TextThatIsNotANumberStopsEveryCommandInTheErrorBox) {
             screen->cxSpinEdit1->setValue(12);
             screen->cxTextEdit2->setValue(QStringLiteral("DEĞİŞMEMELİ"));
             typeInto(b.box, b.text);
-            ui::Messages::clearRecords();
+            messages.clearRecords();
             if (command == Qt::Key_F3)
                 messages.reply(true);
             QTest::keyClick(b.box, command);
@@ -325,6 +325,7 @@ TEST_F(AgentList, ADeletedAgentStaysOnScreenUntilTheSearchChanges) {
     list->dxBarButton2->trigger();
     EXPECT_EQ(messages.records().at(0).text,
               QStringLiteral("Seçili Komisyoncuyu Silmek İstediğinize Emin misiniz?"));
+    EXPECT_EQ(messages.records().at(0).buttons, ui::MessageButtons::YesNoDefaultNo);
     EXPECT_EQ(messages.last().text, QStringLiteral("Bilgiler Silindi"));
     EXPECT_EQ(pending(QStringLiteral("select count(*) from kmsy where komno = 12")).toInt(), 0);
     EXPECT_TRUE(names().contains(QStringLiteral("MEHMET ÖZ")));
@@ -338,7 +339,7 @@ TEST_F(AgentList, ADeletedAgentStaysOnScreenUntilTheSearchChanges) {
 TEST_F(AgentList, NewAndChangeOpenAnEmptyEntryScreenAndTheListIsNotSearchedAgain) {
     selectRow(list->cxGrid1DBTableView1, 2);
     int opened = 0;
-    ui::setModalExec([&](QDialog &d) {
+    messages.onDialog([&](QDialog &d) {
         auto &entry = dynamic_cast<Tfrmkomisyoncu &>(d);
         EXPECT_EQ(frmkomisyoncu, &entry);
         EXPECT_EQ(entry.cxSpinEdit1->text(), QStringLiteral("0"));
@@ -383,7 +384,7 @@ TEST(AgentServer, TwoWorkstationsCannotBothStoreTheSameAgentNumber) {
         QStringLiteral("localhost/3073:") + dir.filePath(QStringLiteral("HAL.FDB"));
     createDatabase(location);
 
-    ui::MessageScript messages;
+    ui::ModalScript messages;
     {
         Tdmodul dm;
         dm.Database->setDatabaseName(location);
@@ -399,7 +400,7 @@ TEST(AgentServer, TwoWorkstationsCannotBothStoreTheSameAgentNumber) {
                 other.tr->commitRetaining();
             screen.cxSpinEdit1->setValue(number);
             screen.cxTextEdit2->setValue(QStringLiteral("BU"));
-            ui::Messages::clearRecords();
+            messages.clearRecords();
             // The other workstation's pending row is invisible to the check; its
             // committed one is found by it.
             screen.dxBarButton1Click();

@@ -169,7 +169,7 @@ TEST_F(Lists, EachKeepsItsWindowInItsOwnStoreAndExportsItsGrid) {
             show(list.get());
             list->setGeometry(list->x(), list->y(), 900, 600);
             QTemporaryDir out;
-            ui::SaveDialogScript dialog;
+            ui::ModalScript dialog;
             dialog.choose(out.filePath(QStringLiteral("liste")));
             list->dxBarButton6->trigger();
             EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("liste.xls")))) << lk.name;

@@ -107,6 +107,7 @@ TEST_F(Producers, ANewProducerIsStoredWithoutAQuestionAndDeletesAreCommitted) {
     messages.reply(true);
     key(Qt::Key_F3);
     EXPECT_EQ(messages.last().text, QStringLiteral("Seçili Müstahsili Silmek İstiyor musunuz?"));
+    EXPECT_EQ(messages.last().buttons, ui::MessageButtons::YesNoDefaultNo);
     EXPECT_EQ(producers(), 4);
     EXPECT_EQ(dm->TblMustahsil->state(), db::DataSetState::Browse);
 
@@ -176,7 +177,7 @@ TEST_F(Producers, TheListDeletesWithoutCommitAndOpensTheEntryScreenNewOrOnTheCur
     EXPECT_EQ(column(list.cxGrid1DBTableView1, 1).size(), 3); // still shown
 
     QStringList shown;
-    ui::setModalExec([&](QDialog &d) {
+    messages.onDialog([&](QDialog &d) {
         auto &entry = dynamic_cast<TFrmMustahsil &>(d);
         EXPECT_EQ(FrmMustahsil, &entry);
         shown << entry.cxDBTextEdit1->text();

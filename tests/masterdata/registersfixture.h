@@ -29,7 +29,6 @@ protected:
         pickRegistry().PickTarget.clear();
     }
     void TearDown() override {
-        ui::setModalExec({});
         pickRegistry().PickTarget.clear();
         ui::SettingsStore::setFolder(QString());
         DataModuleTest::TearDown();
@@ -99,7 +98,7 @@ protected:
     };
 
     QTemporaryDir settings;
-    ui::MessageScript messages;
+    ui::ModalScript messages;
 };
 
 } // namespace hal::test

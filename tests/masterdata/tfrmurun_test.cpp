@@ -29,7 +29,7 @@
 
 using hal::Tfrmurun;
 using hal::ui::MessageIcon;
-using hal::ui::MessageScript;
+using hal::ui::ModalScript;
 
 namespace {
 
@@ -111,7 +111,7 @@ protected:
         QTest::mouseClick(grid->viewport(), button, {}, cell.center());
     }
 
-    MessageScript messages;
+    ModalScript messages;
     std::unique_ptr<Tfrmurun> screen;
 };
 
@@ -213,7 +213,7 @@ TEST_F(ProductsScreen, DeleteAsksAndRemovesTheCodeInTheBox) {
     screen->dxBarButton2Click();
     EXPECT_TRUE(stored(6));
     EXPECT_EQ(messages.last().icon, MessageIcon::Warning);
-    EXPECT_EQ(messages.last().buttons, hal::ui::MessageButtons::YesNo);
+    EXPECT_EQ(messages.last().buttons, hal::ui::MessageButtons::YesNoDefaultNo);
 
     // Before any search the grid's dataset is closed; the delete still completes.
     messages.reply(true);
@@ -316,8 +316,7 @@ TEST_F(ProductsScreen, ClosingHidesAndShowingAgainResetsOnlyTheBoxes) {
 TEST_F(ProductsScreen, ExcelAktarWritesTheGridAsShown) {
     QTemporaryDir dir;
     search(QString());
-    hal::ui::SaveDialogScript dialog;
-    dialog.choose(dir.filePath(QStringLiteral("urunler.txt")));
+    messages.choose(dir.filePath(QStringLiteral("urunler.txt")));
     screen->dxBarButton5->trigger();
     const QJsonArray rows = readWorkbook(dir.filePath(QStringLiteral("urunler.xls")))
                                 .array()
@@ -339,8 +338,7 @@ TEST_F(ProductsScreen, ExcelAktarWritesTheGridAsShown) {
 TEST_F(ProductsScreen, AFailingExportReachesTheErrorBox) {
     QTemporaryDir dir;
     search(QString());
-    hal::ui::SaveDialogScript dialog;
-    dialog.choose(dir.filePath(QStringLiteral("yok/urunler.xls")));
+    messages.choose(dir.filePath(QStringLiteral("yok/urunler.xls")));
     QWidget *button = screen->toolbar()->widgetForAction(screen->dxBarButton5);
     ASSERT_TRUE(button);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -361,7 +359,7 @@ TEST(ProductsServer, AChangeNeverOverwritesAnotherWorkstationsChange) {
         GTEST_SKIP() << "Firebird server could not start: " << server.error().toStdString();
     const QString location = server.location(QStringLiteral("HAL.FDB"));
     hal::createDatabase(location);
-    MessageScript messages;
+    ModalScript messages;
     {
         hal::Tdmodul dm;
         dm.Database->setDatabaseName(location);

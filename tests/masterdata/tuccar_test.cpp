@@ -93,6 +93,7 @@ TEST_F(Merchants, ASecondMerchantWithATaxNumberIsRefusedAndStaysUnsaved) {
     messages.reply(true);
     screen.dxBarButton2->trigger();
     EXPECT_EQ(messages.last().text, QStringLiteral("Seçili Tüccarı Silmek İstiyor musunuz?"));
+    EXPECT_EQ(messages.last().buttons, ui::MessageButtons::YesNoDefaultNo);
     EXPECT_TRUE(committedName(QStringLiteral("222")).isNull());
     EXPECT_EQ(committed(QStringLiteral("select count(*) from tuccar")).toInt(), 3);
 }
@@ -119,6 +120,7 @@ TEST_F(Merchants, TheListShowsTheDatasetAsLeftUntilASearchAndDeletesWithoutCommi
     list.dxBarButton2->trigger();
     EXPECT_EQ(messages.records().at(0).text,
               QStringLiteral("Seçili Tüccarı Silmek İstediğinize Emin misiniz?"));
+    EXPECT_EQ(messages.records().at(0).buttons, ui::MessageButtons::YesNoDefaultNo);
     EXPECT_EQ(messages.last().text, QStringLiteral("Bilgiler Silindi"));
     EXPECT_EQ(merchants(), 2);
     EXPECT_EQ(committed(QStringLiteral("select count(*) from tuccar")).toInt(), 3);

@@ -46,12 +46,12 @@ TEST_F(ExportTest, EachReportScreenWritesItsGridAsAWorkbook) {
                  {isgaliye.dxBarButton3, isgaliye.cxGrid1DBTableView1, "isgaliye", 4}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ui::SaveDialogScript dialog;
+        const size_t before = messages->saveDialogs().size();
         // A name typed with another extension gets the workbook's.
-        dialog.choose(work.filePath(QString::fromLatin1(c.name) + QStringLiteral(".txt")));
+        messages->choose(work.filePath(QString::fromLatin1(c.name) + QStringLiteral(".txt")));
         c.command->trigger();
-        ASSERT_EQ(dialog.count(), 1);
-        EXPECT_EQ(dialog.records().front().defaultExt_, QStringLiteral("xls"));
+        ASSERT_EQ(messages->saveDialogs().size(), before + 1);
+        EXPECT_EQ(messages->saveDialogs().back().defaultExt_, QStringLiteral("xls"));
         const QJsonArray rows =
             readWorkbook(work.filePath(QString::fromLatin1(c.name) + QStringLiteral(".xls")))
                 .array()

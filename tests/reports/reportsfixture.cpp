@@ -4,6 +4,7 @@
 #include "platform/report/reportcomponent.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -17,9 +18,14 @@ void ReportsTest::SetUp() {
     oldCwd_ = QDir::currentPath();
     QDir::setCurrent(work.path());
     ASSERT_TRUE(QFile::link(QStringLiteral(HAL_SOURCE_DIR "/taslak"), QStringLiteral("taslak")));
-    messages = std::make_unique<ui::MessageScript>();
+    messages = std::make_unique<ui::ModalScript>();
     DataModuleTest::SetUp();
-    dm->frReport1->setDialogRunner([this](QDialog &) { ++previews; });
+    // Report screens show their report in the preview; every other dialog is refused.
+    messages->onDialog([this](QDialog &d) {
+        if (d.metaObject()->className() == QByteArrayLiteral("hal::ReportPreview"))
+            ++previews;
+        return int(QDialog::Rejected);
+    });
 
     const char *const data[] = {
         "insert into sabit (rusum, stopaj, komisyon, mfs, kdv) values (0.01, 0.02, 0.08, 0.005, "

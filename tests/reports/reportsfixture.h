@@ -54,7 +54,7 @@ protected:
     static QDate feb(int day) { return {2009, 2, day}; }
 
     QTemporaryDir work;
-    std::unique_ptr<ui::MessageScript> messages;
+    std::unique_ptr<ui::ModalScript> messages;
     int previews = 0; // report windows the print commands opened
 
 private:

@@ -198,7 +198,7 @@ TEST_F(RusumTest, MissingOrNonNumericAgentNumbersAreRefusedBeforeAnythingRuns) {
         // Nothing was queried: the last result stays as it was.
         EXPECT_EQ(dm->QryRusum->selectSql(), statement);
         EXPECT_EQ(rows(dm->QryRusum).size(), 3U);
-        ui::Messages::clearRecords();
+        messages->clearRecords();
     }
 }
 

@@ -15,7 +15,7 @@ using hal::test::TempDatabase;
 
 namespace {
 
-TEST(Backup, WritesAFileThatRestoresToTheSameRowsAndLogsTheServiceLines) {
+TEST(Backup, WritesAFileThatRestoresToTheSameRowsAndTellsHowFarAndHowMuch) {
     TempDatabase tdb;
     {
         Session s(tdb.location());
@@ -25,13 +25,32 @@ TEST(Backup, WritesAFileThatRestoresToTheSameRowsAndLogsTheServiceLines) {
     }
     const QString target = tdb.folder() + QStringLiteral("/yedek/HAL.FBK");
     QDir().mkpath(tdb.folder() + QStringLiteral("/yedek"));
-    QStringList log;
-    BackupService::backup(tdb.location(), target, QStringLiteral("SYSDBA"),
-                          QStringLiteral("plumtrove"), [&](const QString &line) { log << line; });
+    std::vector<hal::db::BackupProgress> steps;
+    const hal::db::BackupSummary summary = BackupService::backup(
+        tdb.location(), target, QStringLiteral("SYSDBA"), QStringLiteral("plumtrove"),
+        [&](const hal::db::BackupProgress &p) { steps.push_back(p); });
     ASSERT_TRUE(QFileInfo::exists(target));
-    EXPECT_GT(log.size(), 10);
-    EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("TUCCAR")))
-        << log.join('\n').toStdString();
+    Session s(tdb.location());
+    const int tables = s.exec(QStringLiteral("select count(*) from rdb$relations where "
+                                             "coalesce(rdb$system_flag, 0) = 0 and "
+                                             "rdb$view_blr is null"))
+                           .toInt();
+    ASSERT_GT(tables, 5);
+    // Every table once, counted against the number known beforehand; the records of
+    // the two merchants and the first user among those written.
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front().tables, 0);
+    EXPECT_EQ(steps.back().tableCount, tables);
+    EXPECT_EQ(steps.back().tables, tables);
+    QStringList seen;
+    for (const auto &p : steps)
+        if (!p.table.isEmpty() && !seen.contains(p.table))
+            seen << p.table;
+    EXPECT_TRUE(seen.contains(QStringLiteral("TUCCAR"))) << seen.join(' ').toStdString();
+    EXPECT_EQ(summary.tables, tables);
+    EXPECT_GE(summary.records, 3);
+    EXPECT_EQ(summary.records, steps.back().records);
+    EXPECT_EQ(summary.bytes, QFileInfo(target).size());
 
     const QString restored = tdb.folder() + QStringLiteral("/restored.fdb");
     QProcess gbak;
@@ -50,14 +69,18 @@ TEST(Backup, WritesAFileThatRestoresToTheSameRowsAndLogsTheServiceLines) {
 TEST(Backup, AMissingTargetFolderGivesTheServersMessage) {
     TempDatabase tdb;
     const QString target = tdb.folder() + QStringLiteral("/yok/HAL.FBK");
-    QStringList log;
     try {
         BackupService::backup(tdb.location(), target, QStringLiteral("SYSDBA"),
-                              QStringLiteral("plumtrove"), [&](const QString &l) { log << l; });
+                              QStringLiteral("plumtrove"));
         FAIL() << "no error";
     } catch (const DbError &e) {
-        EXPECT_FALSE(e.message().isEmpty());
-        EXPECT_TRUE(e.message().contains(QStringLiteral("HAL.FBK"))) << e.what();
+        // What, where and why in Turkish, then the server's own text.
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("\"%1\" veritabanı \"%2\" dosyasına yedeklenemedi: yedek dosyası "
+                           "oluşturulamadı (klasör yok ya da yazma izni yok)\n\n")
+                .arg(tdb.location(), target)))
+            << e.what();
+        EXPECT_GT(e.message().count(QStringLiteral("HAL.FBK")), 1) << e.what();
     }
     EXPECT_FALSE(QFileInfo::exists(target));
 }

@@ -112,6 +112,30 @@ TEST_F(DataSetTest, BadUseGivesAClearErrorNeverACrash) {
     EXPECT_EQ(ds->recordCount(), 500);
 }
 
+// A text longer than its column is refused before the server's nameless "string right
+// truncation", naming the field as the user knows it; the record stays in editing.
+TEST_F(DataSetTest, ATooLongTextNamesTheFieldAndKeepsTheRecord) {
+    auto ds = products();
+    ds->open();
+    ds->edit();
+    ds->field(QStringLiteral("SMADI")).setValue(QString(121, QChar(u'Ş')));
+    for (const QString &label : {QString(), QStringLiteral("Adı")}) {
+        if (!label.isEmpty())
+            ds->setFieldLabel(QStringLiteral("smadi"), label);
+        try {
+            ds->post();
+            ADD_FAILURE() << "no error";
+        } catch (const hal::db::DbError &e) {
+            EXPECT_EQ(e.message(), (label.isEmpty() ? QStringLiteral("SMADI") : label) +
+                                       QStringLiteral(" en çok 120 karakter olabilir."));
+        }
+        EXPECT_EQ(ds->state(), DataSetState::Edit);
+    }
+    ds->field(QStringLiteral("SMADI")).setValue(QString(120, QChar(u'Ş'))); // just fits
+    ds->post();
+    EXPECT_EQ(ds->field(QStringLiteral("SMADI")).asString().size(), 120);
+}
+
 TEST_F(DataSetTest, DetailFollowsMasterButNotTyping) {
     s->exec(
         QStringLiteral("insert into urunfiyat (urunkodu, id, tarih) values (1, 1, '01.02.2009')"));

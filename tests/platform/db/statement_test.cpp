@@ -275,7 +275,12 @@ TEST(Connection, FailureToConnectCarriesTheClientsMessage) {
         c.connect();
         FAIL();
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("HAL.FDB"))) << e.what();
+        // Which location and why in Turkish, then the server's own text.
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("\"/yok/boyle/bir/yer/HAL.FDB\" veritabanı açılamadı: "
+                           "dosya bulunamadı ya da okunamadı\n\n")))
+            << e.what();
+        EXPECT_GT(e.message().count(QStringLiteral("HAL.FDB")), 1) << e.what();
     }
     EXPECT_FALSE(c.connected());
 }

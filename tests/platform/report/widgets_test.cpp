@@ -3,6 +3,8 @@
 #include "platform/report/reportcomponent.h"
 #include "platform/report/reportdesigner.h"
 #include "platform/report/reportpreview.h"
+#include "platform/ui/modalscript.h"
+#include "platform/ui/progress.h"
 #include "tests/platform/report/sampledata.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -107,22 +110,60 @@ TEST_F(WidgetsTest, PreviewNavigatesZoomsFindsAndSaves) {
 
 TEST_F(WidgetsTest, ShowReportPreparesAndRunsThePreview) {
     int shownPages = -1;
-    report.setDialogRunner([&shownPages](QDialog &dialog) {
+    hal::ui::ModalScript script([&shownPages](QDialog &dialog) {
         if (auto *preview = qobject_cast<ReportPreview *>(&dialog))
             shownPages = preview->pageCount();
+        return int(QDialog::Accepted);
     });
     report.showReport();
     EXPECT_EQ(shownPages, report.preparedReport().pageCount());
     EXPECT_GE(shownPages, 5);
 }
 
+// Presses "İptal" as soon as a progress dialog shows, noting what it said.
+class CancelOnShow : public QObject {
+public:
+    QString said;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QProgressDialog *>(watched)) {
+                said = dialog->labelText();
+                QMetaObject::invokeMethod(dialog, "cancel");
+            }
+        return false;
+    }
+};
+
+TEST_F(WidgetsTest, PreparingALongReportShowsHowFarAndIptalKeepsThePagesBefore) {
+    report.prepare();
+    const int pages = report.preparedReport().pageCount();
+    hal::ui::Progress::setShowAfter(0); // as if the work had run half a second
+    CancelOnShow cancel;
+    qApp->installEventFilter(&cancel);
+    hal::ui::ModalScript script;
+    rows.addRow({QString("satır 201"), 201});
+    EXPECT_THROW(report.prepare(), hal::ui::Cancelled);
+    EXPECT_TRUE(cancel.said.startsWith("Rapor hazırlanıyor...\n")) << cancel.said.toStdString();
+    EXPECT_TRUE(cancel.said.endsWith(" satır okundu")) << cancel.said.toStdString();
+    EXPECT_EQ(report.preparedReport().pageCount(), pages);
+    EXPECT_THROW(report.showReport(), hal::ui::Cancelled);
+    EXPECT_TRUE(script.dialogs().isEmpty()); // no preview of a report not prepared
+    qApp->removeEventFilter(&cancel);
+    hal::ui::Progress::setShowAfter(500);
+}
+
 TEST_F(WidgetsTest, DesignerPreviewsListsInsertsReportsErrorsAndSaves) {
     QString designed;
-    report.setDialogRunner([&designed](QDialog &dialog) {
-        if (auto *designer = qobject_cast<ReportDesigner *>(&dialog))
-            designed = designer->fileName();
-    });
-    report.designReport();
+    {
+        hal::ui::ModalScript script([&designed](QDialog &dialog) {
+            if (auto *designer = qobject_cast<ReportDesigner *>(&dialog))
+                designed = designer->fileName();
+            return int(QDialog::Accepted);
+        });
+        report.designReport();
+    }
     EXPECT_EQ(designed, path);
 
     auto designer = report.createDesigner();

@@ -1,5 +1,6 @@
 // Data-aware editors against a real dataset: typing starts editing and writes the
 // field, the boxes follow the record, and bad input is refused as the screens expect.
+#include "platform/db/dberror.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/handlers.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -157,18 +159,78 @@ TEST_F(EditorTest, ANumberBoxStoresTheValueItsFormatShows) {
     }
 }
 
+TEST_F(EditorTest, ANumberBoxReadsTheTurkishWayAndRefusesWhatIsNoNumber) {
+    // "." groups thousands, "," is the decimal comma: what the box shows can be typed back.
+    const struct {
+        const char *typed;
+        double stored;
+        const char *shown;
+    } good[] = {
+        {"1.250,5", 1250.5, "1.250,500"},
+        {"1250,5", 1250.5, "1.250,500"},
+        {"1250", 1250, "1.250,000"},
+        {"1.234", 1234, "1.234,000"},
+    };
+    for (const auto &c : good) {
+        price->setFocus();
+        price->lineEdit()->selectAll();
+        QTest::keyClicks(price->lineEdit(), QString::fromUtf8(c.typed));
+        other->setFocus();
+        EXPECT_DOUBLE_EQ(ds->field(QStringLiteral("FIYATI")).asDouble(), c.stored) << c.typed;
+        EXPECT_EQ(price->lineEdit()->text(), QString::fromUtf8(c.shown)) << c.typed;
+    }
+
+    // The keypad's decimal key types the comma.
+    price->setFocus();
+    price->lineEdit()->selectAll();
+    QTest::keyClicks(price->lineEdit(), QStringLiteral("2"));
+    QTest::keyClick(price->lineEdit(), Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(price->lineEdit(), QStringLiteral("5"));
+    EXPECT_EQ(price->lineEdit()->text(), QStringLiteral("2,5"));
+    other->setFocus();
+    EXPECT_DOUBLE_EQ(ds->field(QStringLiteral("FIYATI")).asDouble(), 2.5);
+
+    // No silent guess: a message, and the box keeps the focus and the text; the same for
+    // an unbound box (a report filter) and for Enter.
+    NumberEdit unbound(&window);
+    window.layout()->addWidget(&unbound);
+    unbound.show();
+    for (NumberEdit *box : {price, &unbound}) {
+        for (const char *typed : {"1,2,3", "12.5", "12a"}) {
+            ModalScript script;
+            box->setFocus();
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box->lineEdit(), QString::fromUtf8(typed));
+            other->setFocus();
+            ASSERT_EQ(script.count(), 1) << typed;
+            EXPECT_EQ(script.last().text,
+                      QStringLiteral("'%1' is not a valid floating point value").arg(typed));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return box->lineEdit()->hasFocus(); }));
+            EXPECT_EQ(box->lineEdit()->text(), QString::fromUtf8(typed));
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            EXPECT_EQ(script.count(), 2) << typed;
+            box->lineEdit()->clear();
+        }
+    }
+}
+
 TEST_F(EditorTest, DateBoxYieldsAValidDateOrEmptyNeverAnInvalidOne) {
+    ModalScript script;
     date->setFocus();
     date->lineEdit()->selectAll();
     QTest::keyClicks(date->lineEdit(), QStringLiteral("31022009")); // no 31 February
     other->setFocus();
-    EXPECT_EQ(date->text(), QStringLiteral("01.02.2009"));
+    ASSERT_EQ(script.count(), 1);
+    EXPECT_EQ(script.last().text, QStringLiteral("Geçerli bir tarih giriniz."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return date->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(date->lineEdit()->text(), QStringLiteral("31.02.2009")); // kept to be mended
     EXPECT_EQ(ds->field(QStringLiteral("TARIHI")).asDate(), QDate(2009, 2, 1));
+    EXPECT_THROW(date->date(), ConversionError); // never today or the old date in its place
 
-    date->setFocus();
     date->lineEdit()->selectAll();
     QTest::keyClick(date->lineEdit(), Qt::Key_Delete);
     other->setFocus();
+    EXPECT_EQ(script.count(), 1);
     EXPECT_TRUE(ds->field(QStringLiteral("TARIHI")).isNull());
     EXPECT_TRUE(date->date().isNull());
 
@@ -179,13 +241,59 @@ TEST_F(EditorTest, DateBoxYieldsAValidDateOrEmptyNeverAnInvalidOne) {
     EXPECT_FALSE(unbound.value().isValid());
 }
 
+TEST_F(EditorTest, ATooLongTextIsRefusedNamingTheBoxByItsLabel) {
+    ModalScript script;
+    name->setFocus();
+    name->lineEdit()->selectAll();
+    name->lineEdit()->insert(QString(130, QLatin1Char('A')));
+    emit name->lineEdit()->textEdited(name->lineEdit()->text());
+    try {
+        ds->post();
+        ADD_FAILURE() << "no error";
+    } catch (const hal::db::DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Sebze/Meyve Adı en çok 120 karakter olabilir."));
+    }
+}
+
+TEST_F(EditorTest, AComboStoresTheItemsOwnTextForATypedTextOfAnotherCase) {
+    const struct {
+        QStringList items;
+        const char *typed;
+        const char *stored;
+    } cases[] = {
+        {{"Sebze", "Meyve"}, "sebze", "Sebze"},
+        {{"Sebze", "Meyve"}, "MEYVE", "Meyve"},
+        {{"Tüccar", "Müstahsil", "Diğer"}, "DİĞER", "Diğer"},     // Turkish İ
+        {{"Tüccar", "Müstahsil", "Diğer"}, "müstahsıl", "müstahsıl"}, // ı is not i: no item
+        {{"Sebze", "Meyve"}, "Kuru", "Kuru"},
+    };
+    for (const auto &c : cases) {
+        kind->setItems(c.items);
+        kind->setFocus();
+        kind->comboBox()->lineEdit()->selectAll();
+        // Key by key with their texts, Turkish letters included.
+        for (const QChar ch : QString::fromUtf8(c.typed)) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(kind->comboBox()->lineEdit(), &press);
+        }
+        other->setFocus();
+        EXPECT_EQ(ds->field(QStringLiteral("TURU")).asString(), QString::fromUtf8(c.stored))
+            << c.typed;
+        EXPECT_EQ(kind->comboBox()->currentText(), QString::fromUtf8(c.stored)) << c.typed;
+    }
+    ComboEdit unbound;
+    unbound.setItems({QStringLiteral("Sebze"), QStringLiteral("Meyve")});
+    unbound.comboBox()->setEditText(QStringLiteral("sebze"));
+    EXPECT_EQ(unbound.text(), QStringLiteral("Sebze"));
+}
+
 TEST_F(EditorTest, NonIntegerTypedIntoAnIntegerBoxRaisesTheConversionError) {
     // A plain text box bound to an integer column, like the agent code box.
     TextEdit codeText(&window);
     codeText.setDataBinding(src.get(), QStringLiteral("KODU"));
     window.layout()->addWidget(&codeText);
     codeText.show();
-    MessageScript script;
+    ModalScript script;
     codeText.setFocus();
     codeText.lineEdit()->selectAll();
     QTest::keyClicks(codeText.lineEdit(), QStringLiteral("12a"));
@@ -220,7 +328,7 @@ TEST_F(EditorTest, CommandsFirstWriteWhatIsTypedOrStopAtTheConversionError) {
     QStringList seen;
     onCommand(bar->addCommand(QStringLiteral("KAYDET [F2]")), &QAction::triggered, &window,
               [&] { seen << ds->field(QStringLiteral("SMADI")).asString(); });
-    MessageScript script;
+    ModalScript script;
 
     // A cell still being typed into goes into the record before the handler runs.
     grid->setFocus();

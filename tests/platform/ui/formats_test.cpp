@@ -57,9 +57,15 @@ TEST(DisplayFormat, ValuesShowAsTheScreensFormatThem) {
 TEST(Conversion, TypedTextConvertsOrRaisesTheKnownTexts) {
     EXPECT_EQ(hal::ui::toInteger(QStringLiteral("12")), 12);
     EXPECT_EQ(hal::ui::toInteger(QStringLiteral(" -7 ")), -7);
-    EXPECT_DOUBLE_EQ(hal::ui::toFloat(QStringLiteral("12,5")), 12.5);
-    EXPECT_DOUBLE_EQ(hal::ui::toFloat(QStringLiteral("12.5")), 12.5);
-    EXPECT_DOUBLE_EQ(hal::ui::toFloat(QStringLiteral("1.234,5")), 1234.5);
+    // Read the Turkish way: "." groups thousands, "," is the decimal comma.
+    const struct {
+        const char *text;
+        double value;
+    } good[] = {{"12,5", 12.5},       {"1250,5", 1250.5}, {"1.250,5", 1250.5},
+                {"1250", 1250},       {"1.234", 1234},    {"-1.234.567,25", -1234567.25},
+                {",5", 0.5},          {"7,", 7},          {" 0,001 ", 0.001}};
+    for (const auto &g : good)
+        EXPECT_DOUBLE_EQ(hal::ui::toFloat(QString::fromUtf8(g.text)), g.value) << g.text;
 
     const struct {
         const char *text;
@@ -73,6 +79,11 @@ TEST(Conversion, TypedTextConvertsOrRaisesTheKnownTexts) {
         {"abc", false, "'abc' is not a valid floating point value"},
         {"1,2,3", false, "'1,2,3' is not a valid floating point value"},
         {"1,234.5", false, "'1,234.5' is not a valid floating point value"},
+        {"12.5", false, "'12.5' is not a valid floating point value"}, // never read as 12,5
+        {"1.23,4", false, "'1.23,4' is not a valid floating point value"},
+        {"1..234", false, "'1..234' is not a valid floating point value"},
+        {",", false, "',' is not a valid floating point value"},
+        {"1e5", false, "'1e5' is not a valid floating point value"},
     };
     for (const auto &b : bad) {
         try {

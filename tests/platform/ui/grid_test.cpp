@@ -329,7 +329,7 @@ TEST_F(GridTest, EnterWalksTheCellsDownAppendsAndCursorFollowsTheDataSetBothWays
     EXPECT_EQ(grid->currentIndex(), m->index(3, 0));
 
     // A non-number typed into the integer column is refused with the error box.
-    hal::ui::MessageScript script;
+    hal::ui::ModalScript script;
     typeText(grid, QStringLiteral("1"));
     auto *editor = qobject_cast<QLineEdit *>(grid->focusWidget());
     ASSERT_NE(editor, nullptr);

@@ -4,6 +4,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/savedialog.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/settingsstore.h"
 #include "platform/ui/toolbar.h"
@@ -11,16 +12,24 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -36,7 +45,7 @@ void showAndActivate(QWidget &w) {
 }
 
 TEST(Messages, RecordsTextIconCaptionButtonsAndAnswersQuestions) {
-    MessageScript script;
+    ModalScript script;
     script.reply(true).reply(false);
     Messages::warning(QStringLiteral("Komisyoncu Bulunamadı!"));
     Messages::information(QStringLiteral("Bilgiler Kaydedildi"));
@@ -60,6 +69,80 @@ TEST(Messages, RecordsTextIconCaptionButtonsAndAnswersQuestions) {
     EXPECT_EQ(r[5].caption, QStringLiteral("Bilgi"));
 }
 
+// Answers the next real message box with a key, once it is up.
+void pressInNextBox(Qt::Key key) {
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, key] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->deleteLater();
+        timer->stop();
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+    });
+    timer->start(10);
+}
+
+TEST(Messages, EnterInADeleteQuestionAnswersNoAndTheWindowGetsTheKeyboardBack) {
+    QWidget w;
+    auto *edit = new QLineEdit(&w);
+    showAndActivate(w);
+    edit->setFocus();
+    pressInNextBox(Qt::Key_Return);
+    EXPECT_FALSE(Messages::deleteQuestion(QStringLiteral("Kayıt Silinsin mi?")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }));
+    EXPECT_TRUE(edit->hasFocus());
+    pressInNextBox(Qt::Key_Return);
+    EXPECT_TRUE(Messages::question(QStringLiteral("Devam Etmek İstiyor musunuz?")));
+    pressInNextBox(Qt::Key_Escape);
+    EXPECT_FALSE(Messages::question(QStringLiteral("Devam Etmek İstiyor musunuz?")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+}
+
+TEST(Keyboard, EnterPressesTheFocusedButtonAndF10OrAltLetterOpenTheMenuBar) {
+    QMainWindow w;
+    auto *central = new QWidget;
+    auto *column = new QVBoxLayout(central);
+    auto *edit = new QLineEdit;
+    auto *apply = new QPushButton(QStringLiteral("Uygula"));
+    auto *path = new QToolButton;
+    path->setText(QStringLiteral("Data Yolu ..."));
+    path->setFocusPolicy(Qt::StrongFocus);
+    column->addWidget(edit);
+    column->addWidget(apply);
+    column->addWidget(path);
+    w.setCentralWidget(central);
+    QMenu *tanimlar = w.menuBar()->addMenu(QStringLiteral("&TANIMLAR"));
+    tanimlar->addAction(QStringLiteral("Sabitler"));
+    QMenu *raporlar = w.menuBar()->addMenu(QStringLiteral("&RAPORLAR"));
+    raporlar->addAction(QStringLiteral("Rusum Raporu"));
+    new KeyPreview(&w); // the screens' Enter-to-next leaves buttons alone
+    showAndActivate(w);
+    int applied = 0, browsed = 0;
+    QObject::connect(apply, &QPushButton::clicked, [&] { ++applied; });
+    QObject::connect(path, &QToolButton::clicked, [&] { ++browsed; });
+
+    apply->setFocus();
+    QTest::keyClick(apply, Qt::Key_Return);
+    QTest::keyClick(apply, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(applied, 2);
+    EXPECT_TRUE(apply->hasFocus());
+    path->setFocus();
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_EQ(browsed, 1);
+
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == tanimlar; }));
+    QTest::keyClick(tanimlar, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == raporlar; }));
+    raporlar->close();
+}
+
 // A control whose handler fails the way screens do: with an exception.
 class FailingButton : public QWidget {
 public:
@@ -78,7 +161,7 @@ TEST(Application, EscapingExceptionEndsTheHandlerAndShowsTheErrorBox) {
     // The last resort itself: this handler throws through Qt on purpose.
     const auto hook = Application::setEscapeHook(nullptr);
     const auto restore = qScopeGuard([hook] { Application::setEscapeHook(hook); });
-    MessageScript script;
+    ModalScript script;
     FailingButton w;
     w.setFocusPolicy(Qt::StrongFocus);
     showAndActivate(w);
@@ -264,7 +347,8 @@ Screen *screenGlobal = nullptr;
 
 TEST(Screens, PerUseScreenIsDestroyedAndItsPointerClearedAlsoOnError) {
     int seenAlive = 0;
-    setModalExec([&](QDialog &d) {
+    ModalScript script;
+    script.onDialog([&](QDialog &d) {
         EXPECT_EQ(&d, screenGlobal);
         EXPECT_TRUE(d.isVisible());
         seenAlive = Screen::alive;
@@ -278,11 +362,117 @@ TEST(Screens, PerUseScreenIsDestroyedAndItsPointerClearedAlsoOnError) {
     EXPECT_EQ(Screen::alive, 0);
     EXPECT_EQ(screenGlobal, nullptr);
 
-    setModalExec([](QDialog &) -> int { throw std::runtime_error("lock conflict"); });
+    script.onDialog([](QDialog &) -> int { throw std::runtime_error("lock conflict"); });
     EXPECT_THROW(runPerUse<Screen>(screenGlobal), std::runtime_error);
     EXPECT_EQ(Screen::alive, 0);
     EXPECT_EQ(screenGlobal, nullptr);
-    setModalExec({});
+}
+
+TEST(SaveDialog, SpeaksTurkishThroughout) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("yedek")));
+    QFile file(dir.filePath(QStringLiteral("liste.xls")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(2048, 'x'));
+    file.close();
+    SaveDialog dialog;
+    dialog.DefaultExt = QStringLiteral("xls");
+    dialog.Filter = QStringLiteral("Microsoft Excel Belgesi(*.xls)|*.xls");
+    dialog.FileName = file.fileName();
+
+    QString title, accept, reject;
+    QStringList headers;
+    QMap<QString, QStringList> rows; // name → size, kind, date
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *fd = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *view = fd ? fd->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
+        if (!view)
+            return;
+        const QAbstractItemModel *m = view->model();
+        if (m->rowCount(view->rootIndex()) < 2 && waited.elapsed() < 5000)
+            return; // the folder is read in the background
+        title = fd->windowTitle();
+        accept = fd->labelText(QFileDialog::Accept);
+        reject = fd->labelText(QFileDialog::Reject);
+        for (int c = 0; c < 4; ++c)
+            headers << m->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
+            QStringList cells;
+            for (int c = 1; c < 4; ++c)
+                cells << m->index(r, c, view->rootIndex()).data().toString();
+            rows.insert(m->index(r, 0, view->rootIndex()).data().toString(), cells);
+        }
+        poll.stop();
+        fd->reject();
+    });
+    poll.start(20);
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(title, QStringLiteral("Farklı Kaydet"));
+    EXPECT_EQ(accept, QStringLiteral("Kaydet"));
+    EXPECT_EQ(reject, QStringLiteral("Vazgeç"));
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("Ad"), QStringLiteral("Boyut"),
+                                    QStringLiteral("Tür"), QStringLiteral("Değiştirilme Tarihi")}));
+    ASSERT_EQ(rows.size(), 2) << rows.keys().join(' ').toStdString();
+    EXPECT_EQ(rows.value(QStringLiteral("yedek")).at(1), QStringLiteral("Klasör"));
+    const QStringList xls = rows.value(QStringLiteral("liste.xls"));
+    EXPECT_EQ(xls.at(0), QStringLiteral("2,0 kB"));
+    EXPECT_EQ(xls.at(1), QStringLiteral("XLS Dosyası"));
+    EXPECT_EQ(xls.at(2), QFileInfo(file).lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+}
+
+TEST(Screens, WindowsStayOnTheScreenAndScreensOpenedAtOnceDoNotCoverEachOther) {
+    QMainWindow main;
+    main.setGeometry(100, 100, 600, 400);
+    main.show();
+    QDialog *screens[2];
+    for (QDialog *&s : screens) {
+        s = new QDialog;
+        s->resize(300, 200);
+        makeLongLived(s, &main);
+        showLongLived(s);
+    }
+    EXPECT_NE(screens[0]->pos(), screens[1]->pos());
+    EXPECT_EQ(screens[0]->windowTitle(), QStringLiteral(" ")); // never the program's name
+
+    const QRect area = main.screen()->availableGeometry();
+    QDialog big;
+    big.resize(area.width() + 400, area.height() + 300);
+    QRect shown;
+    ModalScript script([&](QDialog &d) {
+        shown = d.geometry();
+        return int(QDialog::Accepted);
+    });
+    execModal(big);
+    EXPECT_TRUE(area.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width()
+                                      << "x" << shown.height();
+}
+
+// Tests written against the older names keep working on the one script.
+TEST(ModalScript, TheOlderNamesAreItsParts) {
+    int ran = 0;
+    setModalExec([&](QDialog &) { return ++ran; }); // before any script, as fixtures do
+    {
+        MessageScript messages;
+        SaveDialogScript files;
+        files.choose(QStringLiteral("/tmp/a.xls"));
+        messages.reply(true);
+        QDialog d;
+        EXPECT_EQ(execModal(d), 1);
+        EXPECT_TRUE(Messages::question(QStringLiteral("Devam Etmek İstiyor musunuz?")));
+        SaveDialog dialog;
+        EXPECT_TRUE(dialog.Execute());
+        EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/a.xls"));
+        EXPECT_EQ(files.count(), 1);
+        EXPECT_EQ(messages.count(), 1);
+        Messages::clearRecords();
+        EXPECT_EQ(messages.count(), 0);
+        setModalExec({});
+    }
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(ModalScript::active());
 }
 
 TEST(Screens, LongLivedScreenShowsCentredOnTheMainWindowAndHidesOnClose) {
@@ -344,7 +534,7 @@ struct HandlerTarget : QObject {
 // A handler that throws shows the general error box at its own boundary; the signal's
 // emitter carries on, and a slot taking fewer arguments than the signal still connects.
 TEST(Handlers, ExceptionsStopAtTheHandlerAndShowTheErrorBox) {
-    MessageScript script;
+    ModalScript script;
     QAction action;
     HandlerTarget target;
     onCommand(&action, &QAction::triggered, &target, &HandlerTarget::fail);

@@ -1,0 +1,135 @@
+#include "platform/ui/keyboard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <vector>
+
+namespace hal::ui {
+
+namespace {
+
+bool isEnter(const QKeyEvent *ke) {
+    return (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
+           (ke->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+QMenuBar *menuBarOf(QWidget *w) {
+    auto *main = qobject_cast<QMainWindow *>(w ? w->window() : nullptr);
+    if (!main || !main->menuWidget())
+        return nullptr;
+    auto *bar = qobject_cast<QMenuBar *>(main->menuWidget());
+    return bar && bar->isVisible() && bar->isEnabled() ? bar : nullptr;
+}
+
+} // namespace
+
+namespace {
+// The windows that had the keyboard, the latest last; a closed box drops out.
+std::vector<QPointer<QWidget>> &activated() {
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+void noteActivated(QWidget *w) {
+    auto &list = activated();
+    std::erase_if(list, [w](const QPointer<QWidget> &p) { return !p || p == w; });
+    list.emplace_back(w);
+    if (list.size() > 16)
+        list.erase(list.begin());
+}
+} // namespace
+
+QWidget *keyboardWindow() {
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    const auto &list = activated();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (*it && (*it)->isVisible())
+            return *it;
+    // Nothing was ever activated (no window manager): the program's main window.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(w) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+bool KeyboardHabits::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::WindowActivate) {
+        if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow())
+            noteActivated(w);
+        return false;
+    }
+    // Without a window manager nothing gives a new window the keyboard: the first
+    // window shown while none has it takes it.
+    if (event->type() == QEvent::Show) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->isWindow() && !QApplication::activeWindow() &&
+            !(w->windowFlags() & (Qt::Popup | Qt::ToolTip | Qt::SplashScreen)) &&
+            w->windowType() != Qt::Desktop)
+            QTimer::singleShot(0, w, [p = QPointer<QWidget>(w)] {
+                if (p && p->isVisible() && !QApplication::activeWindow())
+                    p->activateWindow();
+            });
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || w != QApplication::focusWidget())
+        return false;
+    auto *ke = static_cast<QKeyEvent *>(event);
+    if (isEnter(ke) && (qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w))) {
+        auto *button = static_cast<QAbstractButton *>(w);
+        if (button->isEnabled() && button->isVisible()) {
+            button->click();
+            return true;
+        }
+        return false;
+    }
+    if (ke->key() == Qt::Key_F10 && ke->modifiers() == Qt::NoModifier) {
+        if (QMenuBar *bar = menuBarOf(w)) {
+            for (QAction *a : bar->actions()) {
+                if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                    bar->setFocus(Qt::ShortcutFocusReason);
+                    bar->setActiveAction(a);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void returnKeyboardTo(QWidget *window, QWidget *focus) {
+    if (!window)
+        return;
+    window = window->window();
+    if (!window->isVisible())
+        return;
+    // Without a window manager the X server hands the keyboard to the root window when
+    // the box closes, and refuses a request stamped with the time of the key that
+    // closed it (older than that hand-over). A property change of our own brings a
+    // fresh server time before the request is made.
+    const QString title = window->windowTitle();
+    window->setWindowTitle(title + QChar(0x200B));
+    window->setWindowTitle(title);
+    // The window keeps whichever control has its focus by then (a refused box takes it
+    // back meanwhile).
+    QTimer::singleShot(30, window, [w = QPointer<QWidget>(window)] {
+        if (!w || !w->isVisible() || QApplication::activeModalWidget() ||
+            QApplication::activePopupWidget())
+            return;
+        w->raise();
+        w->activateWindow();
+    });
+    if (focus && focus->window() == window && focus->isVisible() && focus->isEnabled())
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+} // namespace hal::ui

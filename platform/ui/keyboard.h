@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+class QApplication;
+class QWidget;
+
+namespace hal::ui {
+
+// Keys every window answers the same way, whatever the screen:
+// - Enter presses the focused push or tool button (Qt only takes Space outside a
+//   dialog's default button, and our windows keep Enter for moving on);
+// - F10 opens the first menu of the window's menu bar (Alt+letter opens the menu whose
+//   title has that letter underlined, from the "&" in its title).
+// Application installs it once for the whole program.
+class KeyboardHabits : public QObject {
+    Q_OBJECT
+public:
+    explicit KeyboardHabits(QObject *parent = nullptr) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// Gives the keyboard back to a window after a box or a screen over it closed: without a
+// window manager nothing else does, and shortcuts would stop until a click.
+void returnKeyboardTo(QWidget *window, QWidget *focus = nullptr);
+
+// The window that has the keyboard now, or had it last (while one window closes and
+// before the next is activated none is active).
+QWidget *keyboardWindow();
+
+} // namespace hal::ui
