@@ -11,6 +11,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/datasetmodel.h"
 
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QPushButton>
 #include <cstdio>

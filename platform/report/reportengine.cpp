@@ -66,7 +66,9 @@ QString groupKey(const QVariant &v) {
 // first appear, level by level (outermost first). A group then prints once even when
 // the rows come in another order (by invoice number, or none); rows that are already
 // grouped keep their order.
-void gatherGroups(std::vector<std::vector<QVariant>> &rows, size_t from, size_t to,
+// Orders `order` (indexes into rows) so that the rows of one group value come together,
+// in the order the values first appear, level by level.
+void gatherGroups(const db::RowStore &rows, std::vector<size_t> &order, size_t from, size_t to,
                   const std::vector<int> &columns, size_t level) {
     if (level >= columns.size() || to - from < 2)
         return;
@@ -74,27 +76,35 @@ void gatherGroups(std::vector<std::vector<QVariant>> &rows, size_t from, size_t 
     std::vector<std::pair<size_t, size_t>> runs; // [from, to) of each value after gathering
     if (c >= 0) {
         QHash<QString, size_t> bucketOf;
-        std::vector<std::vector<std::vector<QVariant>>> buckets;
+        std::vector<std::vector<size_t>> buckets;
         for (size_t r = from; r < to; ++r) {
-            const QString key = groupKey(rows[r][size_t(c)]);
+            const QString key = groupKey(rows.value(order[r], c));
             auto it = bucketOf.constFind(key);
             if (it == bucketOf.constEnd()) {
                 it = bucketOf.insert(key, buckets.size());
                 buckets.emplace_back();
             }
-            buckets[*it].push_back(std::move(rows[r]));
+            buckets[*it].push_back(order[r]);
         }
         size_t at = from;
         for (auto &bucket : buckets) {
             runs.emplace_back(at, at + bucket.size());
-            for (auto &row : bucket)
-                rows[at++] = std::move(row);
+            for (size_t row : bucket)
+                order[at++] = row;
         }
     } else {
         runs.emplace_back(from, to);
     }
     for (const auto &[a, b] : runs)
-        gatherGroups(rows, a, b, columns, level + 1);
+        gatherGroups(rows, order, a, b, columns, level + 1);
+}
+
+void gatherGroups(db::RowStore &rows, const std::vector<int> &columns) {
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    gatherGroups(rows, order, 0, order.size(), columns, 0);
+    rows.reorder(order);
 }
 
 bool less(const QVariant &a, const QVariant &b) {
@@ -178,7 +188,7 @@ Layout::Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets,
             std::vector<int> columns;
             for (const QString &f : tpl.groupFields())
                 columns.push_back(t->column(f));
-            gatherGroups(t->rows, 0, t->rows.size(), columns, 0);
+            gatherGroups(t->rows, columns);
             master_ = t.get();
         }
     }
