@@ -505,10 +505,6 @@ void TFrmAnamenu::designTemplate(const QString &templateFile) {
     dmodul->frReport1->designReport(this);
 }
 
-void TFrmAnamenu::notReady() {
-    ui::Messages::information(QStringLiteral("Bu ekran henüz hazır değil."));
-}
-
 void TFrmAnamenu::closeEvent(QCloseEvent *event) {
     // Every close offers the backup first; its screen disconnects, which commits
     // pending work. The close is never refused, also when the screen fails.

@@ -99,7 +99,6 @@ private:
     QWidget *buildLoginPanel();
     void buildStatusBar();
     void showLoginPanel();
-    void notReady();
     void openConstantsAfterLogin();
     void updateKeyboardState();
 

@@ -45,14 +45,14 @@ bool parseFloat(const QString &text, double &out) {
 int toInteger(const QString &text) {
     int v = 0;
     if (!parseInteger(text, v))
-        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw ConversionError(QStringLiteral("'%1' geçerli bir tam sayı değil").arg(text));
     return v;
 }
 
 double toFloat(const QString &text) {
     double v = 0;
     if (!parseFloat(text, v))
-        throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw ConversionError(QStringLiteral("'%1' geçerli bir sayı değil").arg(text));
     return v;
 }
 

@@ -14,11 +14,11 @@ public:
 };
 
 // "12", " 12", "-3" → the number; anything else raises
-// "'<text>' is not a valid integer value".
+// "'<text>' geçerli bir tam sayı değil".
 int toInteger(const QString &text);
 // Turkish: "12,5", "1250,5", "1.250,5", "1.234" (= 1234); "." only groups thousands, so
 // "12.5" and "1,2,3" are refused; anything not a number raises
-// "'<text>' is not a valid floating point value".
+// "'<text>' geçerli bir sayı değil".
 double toFloat(const QString &text);
 
 // Non-throwing forms for input checks while typing.

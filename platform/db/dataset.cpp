@@ -42,7 +42,7 @@ QVariant convertForColumn(const Column &c, const QVariant &value) {
         if (!d.isValid())
             d = QDate::fromString(s, Qt::ISODate);
         if (!d.isValid())
-            throw UsageError(QStringLiteral("'%1' is not a valid date").arg(s));
+            throw UsageError(QStringLiteral("'%1' geçerli bir tarih değil").arg(s));
         return d;
     }
     case ValueKind::DateTime:

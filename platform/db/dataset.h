@@ -37,7 +37,7 @@ public:
     QString asString() const; // null gives ""
     // Converts to the column's type: "12" into an integer column, "12,5"/"12.5" into a
     // float column, "31.12.2008" into a date; text that does not convert raises the
-    // conversion error ("'abc' is not a valid integer value").
+    // conversion error ("'abc' geçerli bir tam sayı değil").
     void setValue(const QVariant &value);
     void clear() { setValue(QVariant()); }
 

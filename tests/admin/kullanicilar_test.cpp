@@ -15,8 +15,9 @@ protected:
                         const QString &password, const QString &right) {
         auto *model = frm.cxGrid1->dataModel();
         const QStringList values{name, password, right};
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 3; ++c) {
             ASSERT_TRUE(model->setData(model->index(row, c), values.at(c), Qt::EditRole));
+        }
     }
     int countOf(const QString &name) {
         return pending(QStringLiteral("select count(*) from kullanici where kuladi = :v"), {name})

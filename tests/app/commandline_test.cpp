@@ -185,10 +185,12 @@ TEST_F(CommandLineTest, EachReportToPdfShowsThePeriodAndTheScreensTotals) {
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
         const QString text = pdfText(pdf);
-        for (const QString &t : c.expected)
+        for (const QString &t : c.expected) {
             EXPECT_TRUE(text.contains(t)) << t.toStdString() << " in: " << text.toStdString();
-        for (const QString &t : c.absent)
+        }
+        for (const QString &t : c.absent) {
             EXPECT_FALSE(text.contains(t)) << t.toStdString() << " in: " << text.toStdString();
+        }
     }
 }
 
@@ -326,8 +328,9 @@ TEST_F(CommandLineTest, BackupRestoresIntoACopyAndComparesEveryTable) {
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 9) << r.out.toStdString(); // the nine tables
-    for (const QString &line : lines)
+    for (const QString &line : lines) {
         EXPECT_TRUE(line.endsWith(QStringLiteral(" tamam"))) << line.toStdString();
+    }
     EXPECT_EQ(lines.filter(QStringLiteral("FATURA ")).value(0).simplified(),
               QStringLiteral("FATURA 4 4 tamam"));
     EXPECT_EQ(lines.filter(QStringLiteral("URUNFIYAT")).value(0).simplified(),

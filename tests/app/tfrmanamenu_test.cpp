@@ -252,8 +252,9 @@ TEST_F(MainWindowTest, InvoiceKeysActOnlyForALoggedInUserAndMenuListsForgetThePi
           win->dxBarKomisyoncuTanimlari, win->dxBarMustahsilTanimi, win->dxBarTuccarGirisi}) {
         win->PickTarget = QStringLiteral("faturagir");
         item->trigger();
-        if (opened.size() <= 3)
+        if (opened.size() <= 3) {
             EXPECT_TRUE(win->PickTarget.isEmpty());
+        }
     }
     EXPECT_EQ(
         opened,

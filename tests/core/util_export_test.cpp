@@ -180,8 +180,9 @@ TEST_F(ExportGridTest, DialogGetsEachWordsExtensionAndFilterAndCancelWritesNothi
         EXPECT_EQ(dialog.saveDialogs().back().filter_, filter);
     }
     // An unknown word (or another spelling) shows no dialog at all.
-    for (const char *other : {"pdf", "XLS", ""})
+    for (const char *other : {"pdf", "XLS", ""}) {
         EXPECT_TRUE(ExportGrid(dm->SaveDialog1, grid.get(), QString::fromLatin1(other)).isEmpty());
+    }
     EXPECT_EQ(int(dialog.saveDialogs().size()), 4);
     EXPECT_TRUE(QDir(dir.path())
                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
@@ -203,8 +204,9 @@ TEST_F(ExportGridTest, ChosenExtensionBecomesTheWordAndAnExistingFileIsReplaced)
         {QStringLiteral("/a/rapor.2024.txt"), QStringLiteral("/a/rapor.2024.xls")},
         {QStringLiteral("/a.b/liste"), QStringLiteral("/a.b/liste.xls")},
     };
-    for (const auto &[in, out] : names)
+    for (const auto &[in, out] : names) {
         EXPECT_EQ(hal::changeFileExt(in, QStringLiteral(".xls")), out);
+    }
 }
 
 TEST_F(ExportGridTest, FailureThrowsAndLeavesNothingUnderTheName) {

@@ -190,16 +190,16 @@ TEST_F(AgentEntry, TextThatIsNotANumberStopsEveryCommandInTheErrorBox) {
     } boxes[] = {
         {screen->cxSpinEdit1->lineEdit(),
          QStringLiteral("-"),
-         QStringLiteral("'-' is not a valid integer value"),
+         QStringLiteral("'-' geçerli bir tam sayı değil"),
          {Qt::Key_F2, Qt::Key_F4, Qt::Key_F3}},
         {screen->cxSpinEdit1->lineEdit(),
          QStringLiteral("99999999999"),
-         QStringLiteral("'99999999999' is not a valid integer value"),
+         QStringLiteral("'99999999999' geçerli bir tam sayı değil"),
          {Qt::Key_F2, Qt::Key_F4, Qt::Key_F3}},
         // The delete reads the number box only.
         {screen->cxCalcEdit1->lineEdit(),
          QStringLiteral(","),
-         QStringLiteral("',' is not a valid floating point value"),
+         QStringLiteral("',' geçerli bir sayı değil"),
          {Qt::Key_F2, Qt::Key_F4}},
     };
     for (const auto &b : boxes) {

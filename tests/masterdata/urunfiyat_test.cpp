@@ -142,8 +142,9 @@ TEST_F(PricesTest, ListQueryBindsPeriodAndProductAndEnablesItsCommands) {
                           "'02.02.2009', 2.5 from rdb$database union all select 4, 5, "
                           "'03.02.2009', 4 from rdb$database"));
     openList();
-    for (QAction *a : {list->dxBarButton10, list->dxBarButton6, list->dxBarButton2})
+    for (QAction *a : {list->dxBarButton10, list->dxBarButton6, list->dxBarButton2}) {
         EXPECT_FALSE(a->isEnabled());
+    }
     EXPECT_TRUE(list->dxBarButton9->isEnabled());
 
     // Start date without an end date: a warning, nothing run, nothing enabled.
@@ -185,8 +186,9 @@ TEST_F(PricesTest, ListQueryBindsPeriodAndProductAndEnablesItsCommands) {
         EXPECT_EQ(str(dm->TblUrunFiyat->selectSql()), str(c.lines));
         EXPECT_EQ(dm->TblUrunFiyat->recordCount(), c.rows);
     }
-    for (QAction *a : {list->dxBarButton10, list->dxBarButton6, list->dxBarButton2})
+    for (QAction *a : {list->dxBarButton10, list->dxBarButton6, list->dxBarButton2}) {
         EXPECT_TRUE(a->isEnabled());
+    }
     EXPECT_DOUBLE_EQ(list->cxGrid1DBTableView1->footerValue(3).toDouble(), 4.5);
     EXPECT_EQ(list->cxGrid1DBTableView1->dataModel()->cellText(0, 1).toStdString(), "ELMA");
 }

@@ -206,8 +206,9 @@ TEST_F(Rapor2Test, TemizleKeepsProductAndOrderSoTheNextQueryStillFiltersByProduc
     screen->cxComboBox1->setValue(QStringLiteral("Fatura Tarihi"));
     screen->cxDateEdit1->setFocus();
     screen->cxButton2->click();
-    for (auto *box : {screen->cxButtonEdit1, screen->cxButtonEdit2, screen->cxButtonEdit3})
+    for (auto *box : {screen->cxButtonEdit1, screen->cxButtonEdit2, screen->cxButtonEdit3}) {
         EXPECT_TRUE(box->text().isEmpty());
+    }
     EXPECT_TRUE(screen->cxDateEdit1->text().isEmpty());
     EXPECT_TRUE(screen->cxDateEdit2->text().isEmpty());
     screen->cxButton1->click();
@@ -277,8 +278,9 @@ TEST_F(Rapor2Test, PickButtonsOpenTheirListAndTheChosenCodeLandsInTheBox) {
         EXPECT_EQ(cases[i].box->text().toStdString(), "40");
     }
     screen.reset();
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_FALSE(pickRegistry().hasReceiver(c.target));
+    }
 }
 
 TEST_F(Rapor2Test, EachPrintShowsEveryGroupOnceWithItsSubtotal) {
@@ -301,8 +303,9 @@ TEST_F(Rapor2Test, EachPrintShowsEveryGroupOnceWithItsSubtotal) {
     screen->dxBarButton3->trigger();
     pdf(QStringLiteral("madde3"));
     EXPECT_TRUE(printed().contains(QStringLiteral("Dönem: 01.02.2009 - 28.02.2009")));
-    for (const QString &producer : {QStringLiteral("ALİ"), QStringLiteral("VELİ")})
+    for (const QString &producer : {QStringLiteral("ALİ"), QStringLiteral("VELİ")}) {
         EXPECT_EQ(count(producer + QStringLiteral(" Toplamı")), 1) << producer.toStdString();
+    }
     const auto sums = query(QStringLiteral(
         "select unvani1, sum(tutar) from vw_genel where faturatarihi between '01.02.2009' and "
         "'28.02.2009' group by unvani1"));

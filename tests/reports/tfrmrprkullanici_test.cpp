@@ -87,7 +87,7 @@ TEST_F(KullaniciTest, TextThatIsNoWholeNumberStopsWithTheConversionErrorAndAnEmp
     ask(QStringLiteral("3' or 1=1 --"));
     ASSERT_EQ(messages->count(), 1);
     EXPECT_EQ(messages->last().icon, ui::MessageIcon::Error);
-    EXPECT_EQ(messages->last().text, QStringLiteral("'3' or 1=1 --' is not a valid integer value"));
+    EXPECT_EQ(messages->last().text, QStringLiteral("'3' or 1=1 --' geçerli bir tam sayı değil"));
     EXPECT_FALSE(dm->QryKullanicirapor->active());
 }
 

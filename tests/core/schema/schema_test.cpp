@@ -56,8 +56,9 @@ TEST(Schema, EveryTableViewColumnAndGeneratorIsThere) {
     };
     for (const auto &[relation, columns] : expected) {
         const QStringList have = columnsOf(s, relation);
-        for (const QString &c : columns)
+        for (const QString &c : columns) {
             EXPECT_TRUE(have.contains(c)) << relation.toStdString() << "." << c.toStdString();
+        }
     }
     for (const char *gen : {"GEN_MUSTAHSIL_ID", "GEN_TUCCAR_ID", "GEN_ALTTOPLAM_ID",
                             "GEN_FATURA_ID", "GEN_URUNFIYAT_ID"})

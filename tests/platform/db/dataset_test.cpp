@@ -76,7 +76,7 @@ TEST_F(DataSetTest, FieldsReadAndConvertAsTheScreensExpect) {
         ds->field(QStringLiteral("KODU")).setValue(QStringLiteral("12a"));
         FAIL();
     } catch (const hal::db::ConversionError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'12a' is not a valid integer value"));
+        EXPECT_EQ(e.message(), QStringLiteral("'12a' geçerli bir tam sayı değil"));
     }
     ds->post();
     EXPECT_EQ(s->exec(QStringLiteral("select tarihi from sbzmyv where kodu = 1")).toDate(),

@@ -74,8 +74,9 @@ TEST_F(TaslakTest, EveryTemplateReadsOnlyTheColumnsAndVariablesItsScreenSupplies
         }
         const QStringList variables = tpl.variables();
         EXPECT_TRUE(variables.contains("kase")) << c.file.toStdString();
-        for (const QString &v : variables)
+        for (const QString &v : variables) {
             EXPECT_TRUE(c.variables.contains(v)) << c.file.toStdString() << ": " << v.toStdString();
+        }
         for (const QString &v : c.variables)
             EXPECT_TRUE(variables.contains(v))
                 << c.file.toStdString() << " does not print " << v.toStdString();

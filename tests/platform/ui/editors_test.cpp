@@ -204,7 +204,7 @@ TEST_F(EditorTest, ANumberBoxReadsTheTurkishWayAndRefusesWhatIsNoNumber) {
             other->setFocus();
             ASSERT_EQ(script.count(), 1) << typed;
             EXPECT_EQ(script.last().text,
-                      QStringLiteral("'%1' is not a valid floating point value").arg(typed));
+                      QStringLiteral("'%1' geçerli bir sayı değil").arg(typed));
             EXPECT_TRUE(QTest::qWaitFor([&] { return box->lineEdit()->hasFocus(); }));
             EXPECT_EQ(box->lineEdit()->text(), QString::fromUtf8(typed));
             QTest::keyClick(box->lineEdit(), Qt::Key_Return);
@@ -301,7 +301,7 @@ TEST_F(EditorTest, NonIntegerTypedIntoAnIntegerBoxRaisesTheConversionError) {
     EXPECT_TRUE(codeText.pending());
     other->setFocus(); // leaving the box reports it through the general error box
     ASSERT_EQ(script.count(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("'12a' is not a valid integer value"));
+    EXPECT_EQ(script.last().text, QStringLiteral("'12a' geçerli bir tam sayı değil"));
     EXPECT_EQ(script.last().icon, MessageIcon::Error);
 
     TextEdit unbound;
@@ -310,7 +310,7 @@ TEST_F(EditorTest, NonIntegerTypedIntoAnIntegerBoxRaisesTheConversionError) {
         unbound.asInteger();
         ADD_FAILURE() << "no error";
     } catch (const ConversionError &e) {
-        EXPECT_STREQ(e.what(), "'4x' is not a valid integer value");
+        EXPECT_STREQ(e.what(), "'4x' geçerli bir tam sayı değil");
     }
 }
 
@@ -349,7 +349,7 @@ TEST_F(EditorTest, CommandsFirstWriteWhatIsTypedOrStopAtTheConversionError) {
     QTest::keyClick(codeText->lineEdit(), Qt::Key_F2);
     EXPECT_EQ(seen.size(), 1);
     ASSERT_EQ(script.count(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("'7b' is not a valid integer value"));
+    EXPECT_EQ(script.last().text, QStringLiteral("'7b' geçerli bir tam sayı değil"));
 }
 
 TEST_F(EditorTest, LookupComboShowsTheListAndWritesTheKey) {

@@ -72,18 +72,18 @@ TEST(Conversion, TypedTextConvertsOrRaisesTheKnownTexts) {
         bool integer;
         const char *message;
     } bad[] = {
-        {"12a", true, "'12a' is not a valid integer value"},
-        {"", true, "'' is not a valid integer value"},
-        {"1,5", true, "'1,5' is not a valid integer value"},
-        {"99999999999", true, "'99999999999' is not a valid integer value"},
-        {"abc", false, "'abc' is not a valid floating point value"},
-        {"1,2,3", false, "'1,2,3' is not a valid floating point value"},
-        {"1,234.5", false, "'1,234.5' is not a valid floating point value"},
-        {"12.5", false, "'12.5' is not a valid floating point value"}, // never read as 12,5
-        {"1.23,4", false, "'1.23,4' is not a valid floating point value"},
-        {"1..234", false, "'1..234' is not a valid floating point value"},
-        {",", false, "',' is not a valid floating point value"},
-        {"1e5", false, "'1e5' is not a valid floating point value"},
+        {"12a", true, "'12a' geçerli bir tam sayı değil"},
+        {"", true, "'' geçerli bir tam sayı değil"},
+        {"1,5", true, "'1,5' geçerli bir tam sayı değil"},
+        {"99999999999", true, "'99999999999' geçerli bir tam sayı değil"},
+        {"abc", false, "'abc' geçerli bir sayı değil"},
+        {"1,2,3", false, "'1,2,3' geçerli bir sayı değil"},
+        {"1,234.5", false, "'1,234.5' geçerli bir sayı değil"},
+        {"12.5", false, "'12.5' geçerli bir sayı değil"}, // never read as 12,5
+        {"1.23,4", false, "'1.23,4' geçerli bir sayı değil"},
+        {"1..234", false, "'1..234' geçerli bir sayı değil"},
+        {",", false, "',' geçerli bir sayı değil"},
+        {"1e5", false, "'1e5' geçerli bir sayı değil"},
     };
     for (const auto &b : bad) {
         try {

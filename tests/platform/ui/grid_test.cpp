@@ -337,7 +337,7 @@ TEST_F(GridTest, EnterWalksTheCellsDownAppendsAndCursorFollowsTheDataSetBothWays
     editor->setModified(true);
     QTest::keyClick(editor, Qt::Key_Return);
     ASSERT_EQ(script.count(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("'1x' is not a valid integer value"));
+    EXPECT_EQ(script.last().text, QStringLiteral("'1x' geçerli bir tam sayı değil"));
     EXPECT_EQ(script.last().icon, hal::ui::MessageIcon::Error);
 
     // A record that cannot be stored keeps the cursor: the database's message is shown.

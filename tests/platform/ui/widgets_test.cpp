@@ -151,7 +151,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *) override {
-        throw std::runtime_error("'12a' is not a valid integer value");
+        throw std::runtime_error("'12a' geçerli bir tam sayı değil");
         ++after; // never reached: the handler ends at the failing step
     }
 };
@@ -168,7 +168,7 @@ TEST(Application, EscapingExceptionEndsTheHandlerAndShowsTheErrorBox) {
     w.setFocus();
     QTest::keyClick(&w, Qt::Key_A);
     ASSERT_EQ(script.count(), 1);
-    EXPECT_EQ(script.last().text, QStringLiteral("'12a' is not a valid integer value"));
+    EXPECT_EQ(script.last().text, QStringLiteral("'12a' geçerli bir tam sayı değil"));
     EXPECT_EQ(script.last().icon, MessageIcon::Error);
     EXPECT_EQ(w.after, 0);
 
@@ -213,8 +213,9 @@ TEST(Toolbar, KeysFromCaptionsWorkFromAnyControlAndCloseStandsAtTheRightEnd) {
     const auto actions = bar->actions();
     EXPECT_EQ(actions.back(), close);
     const int closeX = bar->widgetForAction(close)->geometry().x();
-    for (QAction *a : {save, fresh})
+    for (QAction *a : {save, fresh}) {
         EXPECT_LT(bar->widgetForAction(a)->geometry().right(), closeX);
+    }
     EXPECT_GT(closeX, bar->width() / 2);
     auto *menuButton = qobject_cast<QToolButton *>(bar->widgetForAction(sub->menuAction()));
     ASSERT_NE(menuButton, nullptr);

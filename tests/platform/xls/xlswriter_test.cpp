@@ -303,8 +303,9 @@ json.dump(out, sys.stdout)
         EXPECT_EQ(sheet.at(0).toString(), names[s]);
         EXPECT_EQ(sheet.at(1).toInt(), sizes[s]);
         EXPECT_EQ(sheet.at(2).toInt(), 4);
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 4; ++c) {
             EXPECT_EQ(sheet.at(3 + c).toString(), header.at(c));
+        }
     }
 }
 
