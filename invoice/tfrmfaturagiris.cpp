@@ -134,6 +134,9 @@ TFrmFaturaGiris::TFrmFaturaGiris(QWidget *parent) : QDialog(parent) {
 }
 
 TFrmFaturaGiris::~TFrmFaturaGiris() {
+    // QWidget's destructor moves the focus out of the dying children: the handler must
+    // not see that after this part of the object is gone.
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (FrmFaturaGiris == this)
         FrmFaturaGiris = nullptr;
 }

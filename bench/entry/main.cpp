@@ -188,9 +188,10 @@ int main(int argc, char *argv[]) {
         db::Statement st(dm.Database, dm.trans);
         st.setParamCheck(false);
         st.setSql(QStringLiteral(
-            "insert into mustahsil (id, unvani, calistigikomisyonlar) with recursive n (i) as "
-            "(select 1 from rdb$database union all select i + 1 from n where i < 1000) "
-            "select i, 'MÜSTAHSİL ' || i, iif(mod(i, 4) = 0, '17,3', '5,' || mod(i, 200)) from n"));
+            "execute block as declare i integer = 1; begin while (i <= 1000) do begin "
+            "update or insert into mustahsil (id, unvani, calistigikomisyonlar) values (:i, "
+            "'MÜSTAHSİL ' || :i, iif(mod(:i, 4) = 0, '17,3', '5,' || mod(:i, 200))) "
+            "matching (id); i = i + 1; end end"));
         st.execute();
         dm.trans->commitRetaining();
     }
