@@ -16,6 +16,13 @@
 #include <gtest/gtest.h>
 
 namespace hal::test {
+// This program only starts the real one and reads what it wrote; the leak check runs in
+// the started program. In the harness itself LeakSanitizer's exit-time tracer crashes
+// after a test's processes have come and gone.
+extern "C" const char *__asan_default_options() {
+    return "detect_leaks=0";
+}
+
 namespace {
 
 struct Result {
