@@ -191,4 +191,12 @@ db::DataSource *Tdmodul::makeSource(db::DataSet *ds, const QString &name) {
     return new db::DataSource(ds, name, this);
 }
 
+void Tdmodul::readAllProducts() {
+    if (TblUrunler->active())
+        TblUrunler->requery();
+    else
+        TblUrunler->open();
+    TblUrunler->fetchAll();
+}
+
 } // namespace hal

@@ -98,6 +98,9 @@ public:
     // in the report variable registry (the empty text while no screen does); any
     // other name leaves the value untouched.
     void frReport1GetValue(const QString &name, QVariant &value);
+    // TblUrunler read again and whole: the product drop-downs and name columns then
+    // find every product, those registered since it was last read too.
+    void readAllProducts();
     static const QStringList reportVariableNames;
 
     // The login's user check on the connected database: QryUser is put on the

@@ -399,12 +399,7 @@ void TFrmFaturaGiris::showEvent(QShowEvent *event) {
     if (event->spontaneous())
         return;
     // Centred on the window that opened it, at the size it was made with.
-    const QWidget *over = parentWidget() ? parentWidget() : QApplication::activeWindow();
-    const QRect area = over && over != this ? over->frameGeometry()
-                                            : screen()->availableGeometry();
-    QRect r = frameGeometry();
-    r.moveCenter(area.center());
-    move(r.topLeft());
+    ui::centreOver(this, parentWidget() ? parentWidget() : QApplication::activeWindow());
     ui::guarded([this] { FormShow(); });
     cxDBTextEdit7->setFocus(Qt::TabFocusReason);
 }

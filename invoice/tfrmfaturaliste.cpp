@@ -331,12 +331,7 @@ void TFrmFaturaListe::showEvent(QShowEvent *event) {
     if (!placed_) {
         // Centred on the window that opened it.
         placed_ = true;
-        const QWidget *over = QApplication::activeWindow();
-        const QRect area =
-            over && over != this ? over->frameGeometry() : screen()->availableGeometry();
-        QRect r = frameGeometry();
-        r.moveCenter(area.center());
-        move(r.topLeft());
+        ui::centreOver(this, QApplication::activeWindow());
     }
     QDialog::showEvent(event);
     if (event->spontaneous())

@@ -94,12 +94,7 @@ void RegisterList::showEvent(QShowEvent *event) {
     // The first time, with nothing stored, over the window that opened the list.
     if (!placed_) {
         placed_ = true;
-        const QWidget *over = QApplication::activeWindow();
-        const QRect area =
-            over && over != this ? over->frameGeometry() : screen()->availableGeometry();
-        QRect r = frameGeometry();
-        r.moveCenter(area.center());
-        move(r.topLeft());
+        ui::centreOver(this, QApplication::activeWindow());
     }
     QDialog::showEvent(event);
     if (event->spontaneous())

@@ -193,12 +193,7 @@ void TFrmUrunFiyat::reject() {
 }
 
 void TFrmUrunFiyat::FormShow() {
-    if (dmodul->TblUrunler->active())
-        dmodul->TblUrunler->requery();
-    else
-        dmodul->TblUrunler->open();
-    // All of them, so that the drop-down and the name column find every product.
-    dmodul->TblUrunler->fetchAll();
+    dmodul->readAllProducts();
     cxDateEdit1->setFocus();
 }
 

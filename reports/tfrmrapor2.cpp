@@ -301,13 +301,7 @@ void TFrmRapor2::reject() {
 }
 
 void TFrmRapor2::FormShow() {
-    // Re-read, so that products registered since the last showing are listed.
-    if (dmodul->TblUrunler->active())
-        dmodul->TblUrunler->requery();
-    else
-        dmodul->TblUrunler->open();
-    // All of them, so that the drop-down finds any name typed into it.
-    dmodul->TblUrunler->fetchAll();
+    dmodul->readAllProducts();
     cxDateEdit1->setFocus();
 }
 

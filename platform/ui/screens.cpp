@@ -112,8 +112,12 @@ void keepOnScreen(QWidget *window) {
 
 void centreOn(QWidget *window, const QWidget *over) {
     window->adjustSize();
+    centreOver(window, over);
+}
+
+void centreOver(QWidget *window, const QWidget *over) {
     QRect area;
-    if (over && over->isVisible())
+    if (over && over != window && over->isVisible())
         area = over->frameGeometry();
     else if (const QScreen *s = window->screen())
         area = s->availableGeometry();

@@ -51,7 +51,10 @@ void fitToScreen(QWidget *window, QSize wanted);
 // Keeps a window as it is where it fits; otherwise shrinks it to the screen (not
 // below its minimum size) and moves it fully onto it.
 void keepOnScreen(QWidget *window);
+// Centres window on over (the screen when over is missing, hidden or window itself);
+// centreOn first gives it the size its layout asks for, centreOver keeps its size.
 void centreOn(QWidget *window, const QWidget *over);
+void centreOver(QWidget *window, const QWidget *over);
 // Makes a window a long-lived screen of mainWindow: a tool-like window that stays
 // above it.
 void makeLongLived(QWidget *screen, QWidget *mainWindow);
