@@ -133,6 +133,22 @@ struct BandLayout {
     double height;
 };
 
+// A band object as placed; most instances of a band come out alike and share one.
+struct ShapeKey {
+    const ReportObject *object;
+    double shift;
+    double grow;
+    double stretchTo;
+    bool operator==(const ShapeKey &o) const {
+        return object == o.object && shift == o.shift && grow == o.grow &&
+               stretchTo == o.stretchTo;
+    }
+};
+
+size_t qHash(const ShapeKey &k, size_t seed = 0) {
+    return qHashMulti(seed, k.object, k.shift, k.grow, k.stretchTo);
+}
+
 class Layout {
 public:
     Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets,
@@ -152,6 +168,11 @@ private:
     BandLayout measure(const ReportBand &band, const Scope &s);
     bool place(const ReportBand *band, const Scope &s);
     void placeAt(const ReportBand &band, BandLayout &&layout, double y);
+    uint32_t shapeOf(const ReportObject &o, double shift, double grow, double stretchTo);
+    void closePage() {
+        if (!out_.pages.empty())
+            out_.pages.back().close(store_->itemCount(), store_->bandCount());
+    }
     void keepHeadersWithRow(int row, const std::vector<std::vector<char>> &starts,
                             const std::vector<std::vector<int>> &ends, const QStringList &fields);
     void printRows();
@@ -165,7 +186,10 @@ private:
     QHash<const ReportObject *, QFont> fonts_;
 
     PreparedReport out_;
-    std::vector<std::pair<int, int>> totalPageItems_;
+    std::shared_ptr<PageStore> store_ = std::make_shared<PageStore>();
+    QHash<const ReportObject *, uint32_t> styles_;
+    QHash<ShapeKey, uint32_t> shapes_;
+    std::vector<size_t> totalPageItems_;
     double bodyHeight_ = 0;
     double footerTop_ = 0;
     double y_ = 0;
@@ -333,7 +357,8 @@ void Layout::startPage() {
         stopped_ = true;
         return;
     }
-    out_.pages.push_back(PreparedPage{tpl_.page.sizeMm(), {}});
+    closePage();
+    out_.pages.emplace_back(tpl_.page.sizeMm(), store_, store_->itemCount(), store_->bandCount());
     y_ = 0;
     pageFrom_ = nextRow_;
     const int last = master_ ? master_->rowCount() - 1 : -1;
@@ -386,42 +411,65 @@ BandLayout Layout::measure(const ReportBand &band, const Scope &s) {
     return out;
 }
 
+uint32_t Layout::shapeOf(const ReportObject &o, double shift, double grow, double stretchTo) {
+    const ShapeKey key{&o, shift, grow, stretchTo};
+    const auto found = shapes_.constFind(key);
+    if (found != shapes_.constEnd())
+        return *found;
+    auto style = styles_.constFind(&o);
+    if (style == styles_.constEnd()) {
+        PageStore::Style s;
+        s.lineWidth = o.lineWidth;
+        s.fill = o.fill;
+        switch (o.kind) {
+        case ReportObject::Kind::Line:
+            s.kind = PageItem::Kind::Line;
+            break;
+        case ReportObject::Kind::Rect:
+            s.kind = PageItem::Kind::Rect;
+            break;
+        case ReportObject::Kind::Text:
+            s.kind = PageItem::Kind::Text;
+            s.font = font(o);
+            s.alignment = o.alignment;
+            s.frame = o.frame;
+            s.wordWrap = o.wordWrap;
+            break;
+        }
+        style = styles_.insert(&o, store_->addStyle(s));
+    }
+    PageStore::Shape shape;
+    shape.style = *style;
+    shape.rect = o.rect;
+    shape.line = o.line;
+    shape.left = tpl_.page.left;
+    shape.shift = shift;
+    shape.grow = grow;
+    shape.stretchTo = stretchTo;
+    const uint32_t id = store_->addShape(shape);
+    shapes_.insert(key, id);
+    return id;
+}
+
 void Layout::placeAt(const ReportBand &band, BandLayout &&layout, double y) {
-    PreparedPage &page = out_.pages.back();
-    const double left = tpl_.page.left;
     const double top = tpl_.page.top + y;
     const double bandGrow = layout.height - band.height;
+    store_->beginBand(top);
     for (size_t i = 0; i < band.objects.size(); ++i) {
         const ReportObject &o = band.objects[i];
-        const double shift = layout.shift[i];
-        PageItem item;
-        item.lineWidth = o.lineWidth;
-        item.fill = o.fill;
-        if (o.kind == ReportObject::Kind::Line) {
-            item.kind = PageItem::Kind::Line;
-            item.line = o.line.translated(left, top + shift);
-            page.items.push_back(std::move(item));
-            continue;
-        }
-        QRectF r = o.rect.translated(left, top + shift);
-        r.setHeight(r.height() + layout.grow[i]);
         // Objects reaching the band's bottom grow with it, so row frames stay aligned.
-        if (bandGrow > 0 && qAbs(o.rect.bottom() - band.height) < 0.05)
-            r.setBottom(top + layout.height);
-        item.rect = r;
-        if (o.kind == ReportObject::Kind::Rect) {
-            item.kind = PageItem::Kind::Rect;
+        const bool toBottom = o.kind != ReportObject::Kind::Line && bandGrow > 0 &&
+                              qAbs(o.rect.bottom() - band.height) < 0.05;
+        const uint32_t shape = shapeOf(o, layout.shift[i],
+                                       o.kind == ReportObject::Kind::Line ? 0 : layout.grow[i],
+                                       toBottom ? layout.height : -1);
+        if (o.kind == ReportObject::Kind::Text) {
+            if (layout.texts[i].contains(kTotalPagesMark))
+                totalPageItems_.push_back(store_->itemCount());
+            store_->addItem(shape, layout.texts[i]);
         } else {
-            item.kind = PageItem::Kind::Text;
-            item.text = std::move(layout.texts[i]);
-            item.font = font(o);
-            item.alignment = o.alignment;
-            item.frame = o.frame;
-            item.wordWrap = o.wordWrap;
-            if (item.text.contains(kTotalPagesMark))
-                totalPageItems_.emplace_back(out_.pageCount() - 1, int(page.items.size()));
+            store_->addItem(shape, {});
         }
-        page.items.push_back(std::move(item));
     }
     y_ = y + layout.height;
 }
@@ -534,11 +582,11 @@ PreparedReport Layout::run() {
         place(tpl_.band(BandKind::Summary), Scope{last, 0, last, 0});
     if (!stopped_)
         finishPage();
+    closePage();
     const QString total = QString::number(out_.pageCount());
-    for (const auto &[page, item] : totalPageItems_) {
-        QString &text = out_.pages[size_t(page)].items[size_t(item)].text;
-        text.replace(kTotalPagesMark, total);
-    }
+    for (const size_t item : totalPageItems_)
+        store_->setText(item, store_->text(item).toString().replace(kTotalPagesMark, total));
+    out_.store = store_;
     return std::move(out_);
 }
 

@@ -2,8 +2,11 @@
 #include "platform/report/reportcomponent.h"
 #include "tests/platform/report/sampledata.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -106,7 +109,7 @@ TEST_F(TaslakTest, EveryTemplatePreparesEmptyAndFilledAndWritesAPdf) {
         for (int p = 0; p < pages; ++p) {
             const PreparedPage &page = prepared.pages[size_t(p)];
             const double footer = page.sizeMm.height() - 12 - 8;
-            for (const PageItem &item : page.items) {
+            for (const PageItem &item : page.items()) {
                 const QRectF r = item.kind == PageItem::Kind::Line
                                      ? QRectF(item.line.p1(), item.line.p2()).normalized()
                                      : item.rect;
@@ -129,6 +132,66 @@ TEST_F(TaslakTest, EveryTemplatePreparesEmptyAndFilledAndWritesAPdf) {
         EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), pages)
             << c.file.toStdString();
     }
+}
+
+// One line per laid-out item with everything the paint reads; today's date and the
+// clock are masked so the dump holds from one day to the next.
+QString dumpItems(const QString &file, const PreparedReport &prepared) {
+    QString out;
+    QTextStream s(&out);
+    const QString today = QDate::currentDate().toString("dd.MM.yyyy");
+    const QRegularExpression clock("\\b\\d\\d:\\d\\d(:\\d\\d)?\\b");
+    const auto num = [](double v) { return QString::number(v, 'f', 4); };
+    for (int p = 0; p < prepared.pageCount(); ++p) {
+        const PreparedPage &page = prepared.pages[size_t(p)];
+        s << file << " page " << p + 1 << " " << num(page.sizeMm.width()) << "x"
+          << num(page.sizeMm.height()) << "\n";
+        for (const PageItem &item : page.items()) {
+            QString text = item.text;
+            text.replace(today, "<date>").replace(clock, "<time>").replace('\n', "\\n");
+            s << int(item.kind) << " ";
+            if (item.kind == PageItem::Kind::Line)
+                s << num(item.line.x1()) << " " << num(item.line.y1()) << " "
+                  << num(item.line.x2()) << " " << num(item.line.y2());
+            else
+                s << num(item.rect.x()) << " " << num(item.rect.y()) << " "
+                  << num(item.rect.width()) << " " << num(item.rect.height());
+            s << " |" << text << "| " << item.font.family() << " " << item.font.pointSizeF()
+              << " " << item.font.bold() << item.font.italic() << " " << item.alignment << " "
+              << item.frame << " " << item.wordWrap << " " << item.lineWidth << " "
+              << (item.fill.isValid() ? item.fill.name() : "-")
+              << "\n";
+        }
+    }
+    return out;
+}
+
+// Every template over sample rows lays out, item by item, as the reference taken when
+// the pages were still kept as whole items: positions, texts, fonts, frames, fills.
+TEST_F(TaslakTest, PreparedPagesMatchTheReferenceLayout) {
+    // Movement (stretching names), grouped movement, prices by day (groups) and the
+    // market fee statement (two datasets).
+    const QStringList files = {"madde2.frf", "madde3.frf", "gunlukfiyat.frf", "rusum.frf"};
+    QString actual;
+    for (const TemplateCase &c : templateCases()) {
+        if (!files.contains(c.file))
+            continue;
+        load(c, 70);
+        report->prepare();
+        actual += dumpItems(c.file, report->preparedReport());
+    }
+    QFile golden(QStringLiteral(HAL_SOURCE_DIR "/tests/platform/report/layout.golden"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList expected = QString::fromUtf8(golden.readAll()).split('\n');
+    const QStringList got = actual.split('\n');
+    if (got != expected) {
+        QFile written(QStringLiteral(HAL_BINARY_DIR "/layout.actual"));
+        if (written.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            written.write(actual.toUtf8());
+    }
+    ASSERT_EQ(got.size(), expected.size()) << "see " HAL_BINARY_DIR "/layout.actual";
+    for (qsizetype i = 0; i < got.size(); ++i)
+        ASSERT_EQ(got[i], expected[i]) << "line " << i + 1;
 }
 
 } // namespace
