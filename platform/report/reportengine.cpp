@@ -19,15 +19,24 @@ namespace {
 // Stands for the page count until the last page is known.
 const QChar kTotalPagesMark(0xE000);
 
-// The report's own copy of a dataset's rows, packed as a dataset packs them: the
-// report may read them in any order and more than once.
+// A dataset's rows as the report reads them: where the source keeps them, or else the
+// report's own copy, packed as a dataset packs them. The report may read them in any
+// order and more than once; a year's movement report reads a million rows in place.
 struct Table {
     QHash<QString, int> columns; // upper-case name -> column
-    db::RowStore rows;
+    const ReportData *kept = nullptr;
+    db::RowStore copy;
+    size_t count = 0;
+    std::vector<uint32_t> order; // groups gathered; empty: as read
 
     int column(const QString &field) const { return columns.value(field.toUpper(), -1); }
-    int rowCount() const { return int(rows.size()); }
-    QVariant at(int row, int column) const { return rows.value(size_t(row), column); }
+    int rowCount() const { return int(count); }
+    QVariant read(size_t row, int column) const {
+        return kept ? kept->valueAt(int(row), column) : copy.value(row, column);
+    }
+    QVariant at(int row, int column) const {
+        return read(order.empty() ? size_t(row) : order[size_t(row)], column);
+    }
 };
 
 std::unique_ptr<Table> readTable(ReportData &data) {
@@ -36,7 +45,8 @@ std::unique_ptr<Table> readTable(ReportData &data) {
     const QStringList names = data.fieldNames();
     for (int i = 0; i < names.size(); ++i)
         table->columns.insert(names[i].toUpper(), i);
-    std::vector<QVariant> row(size_t(names.size()));
+    const bool kept = data.keepsRows();
+    std::vector<QVariant> row(kept ? 0 : size_t(names.size()));
     // A read that fails half-way still gives the dataset back to its views.
     struct EndReading {
         ReportData &data;
@@ -48,10 +58,15 @@ std::unique_ptr<Table> readTable(ReportData &data) {
         }
     } endReading{data};
     for (data.first(); !data.eof(); data.next()) {
+        ++table->count;
+        if (kept)
+            continue;
         for (int i = 0; i < names.size(); ++i)
             row[size_t(i)] = data.value(i);
-        table->rows.push_back(row);
+        table->copy.push_back(row);
     }
+    if (kept)
+        table->kept = &data;
     return table;
 }
 
@@ -62,13 +77,11 @@ QString groupKey(const QVariant &v) {
     return QString::number(v.typeId()) + QLatin1Char(':') + v.toString();
 }
 
-// Brings the rows of each value of the group fields together, in the order the values
-// first appear, level by level (outermost first). A group then prints once even when
-// the rows come in another order (by invoice number, or none); rows that are already
-// grouped keep their order.
-// Orders `order` (indexes into rows) so that the rows of one group value come together,
-// in the order the values first appear, level by level.
-void gatherGroups(const db::RowStore &rows, std::vector<size_t> &order, size_t from, size_t to,
+// Orders `order` (indexes into the rows) so that the rows of one group value come
+// together, in the order the values first appear, level by level (outermost first). A
+// group then prints once even when the rows come in another order (by invoice number,
+// or none); rows that are already grouped keep their order.
+void gatherGroups(const Table &rows, std::vector<uint32_t> &order, size_t from, size_t to,
                   const std::vector<int> &columns, size_t level) {
     if (level >= columns.size() || to - from < 2)
         return;
@@ -76,9 +89,9 @@ void gatherGroups(const db::RowStore &rows, std::vector<size_t> &order, size_t f
     std::vector<std::pair<size_t, size_t>> runs; // [from, to) of each value after gathering
     if (c >= 0) {
         QHash<QString, size_t> bucketOf;
-        std::vector<std::vector<size_t>> buckets;
+        std::vector<std::vector<uint32_t>> buckets;
         for (size_t r = from; r < to; ++r) {
-            const QString key = groupKey(rows.value(order[r], c));
+            const QString key = groupKey(rows.read(order[r], c));
             auto it = bucketOf.constFind(key);
             if (it == bucketOf.constEnd()) {
                 it = bucketOf.insert(key, buckets.size());
@@ -89,7 +102,7 @@ void gatherGroups(const db::RowStore &rows, std::vector<size_t> &order, size_t f
         size_t at = from;
         for (auto &bucket : buckets) {
             runs.emplace_back(at, at + bucket.size());
-            for (size_t row : bucket)
+            for (uint32_t row : bucket)
                 order[at++] = row;
         }
     } else {
@@ -99,12 +112,14 @@ void gatherGroups(const db::RowStore &rows, std::vector<size_t> &order, size_t f
         gatherGroups(rows, order, a, b, columns, level + 1);
 }
 
-void gatherGroups(db::RowStore &rows, const std::vector<int> &columns) {
-    std::vector<size_t> order(rows.size());
+void gatherGroups(Table &rows, const std::vector<int> &columns) {
+    if (columns.empty())
+        return;
+    std::vector<uint32_t> order(rows.count);
     for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
+        order[i] = uint32_t(i);
     gatherGroups(rows, order, 0, order.size(), columns, 0);
-    rows.reorder(order);
+    rows.order = std::move(order);
 }
 
 bool less(const QVariant &a, const QVariant &b) {
@@ -212,7 +227,7 @@ Layout::Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets,
             std::vector<int> columns;
             for (const QString &f : tpl.groupFields())
                 columns.push_back(t->column(f));
-            gatherGroups(t->rows, columns);
+            gatherGroups(*t, columns);
             master_ = t.get();
         }
     }

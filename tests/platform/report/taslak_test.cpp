@@ -9,6 +9,8 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
+#include <vector>
 
 using namespace hal;
 
@@ -20,18 +22,40 @@ bool containsName(const QStringList &names, const QString &name) {
     return names.contains(name, Qt::CaseInsensitive);
 }
 
+// A source read forward only, as one that keeps no rows: the report copies its rows.
+class ForwardOnly : public ReportData {
+public:
+    explicit ForwardOnly(ReportData &inner) : inner_(inner) {}
+    QStringList fieldNames() const override { return inner_.fieldNames(); }
+    void ensureOpen() override { inner_.ensureOpen(); }
+    void first() override { inner_.first(); }
+    void next() override { inner_.next(); }
+    bool eof() const override { return inner_.eof(); }
+    QVariant value(const QString &field) const override { return inner_.value(field); }
+    QVariant value(int column) const override { return inner_.value(column); }
+
+private:
+    ReportData &inner_;
+};
+
 class TaslakTest : public ::testing::Test {
 protected:
     void SetUp() override { ensureApplication(); }
 
     // Loads one template with its datasets holding rowCount sample rows.
-    void load(const TemplateCase &c, int rowCount) {
+    // forwardOnly: the datasets keep no rows, the report copies them.
+    void load(const TemplateCase &c, int rowCount, bool forwardOnly = false) {
+        report.reset();
+        forward.clear();
         data.clear();
         report = std::make_unique<ReportComponent>();
         for (auto it = c.columns.begin(); it != c.columns.end(); ++it) {
             auto &d = data[it.key()];
             fillSample(d, it.key(), it.value(), rowCount);
-            report->setDataSet(it.key(), &d);
+            ReportData *source = &d;
+            if (forwardOnly)
+                source = forward.emplace_back(std::make_unique<ForwardOnly>(d)).get();
+            report->setDataSet(it.key(), source);
         }
         // The movement screen's period is tar2..tar3, the market fee screen's tar3..tar4.
         const QStringList startVariables =
@@ -51,6 +75,7 @@ protected:
     }
 
     std::map<QString, MemoryReportData> data;
+    std::vector<std::unique_ptr<ForwardOnly>> forward;
     std::unique_ptr<ReportComponent> report;
 };
 
@@ -167,31 +192,35 @@ QString dumpItems(const QString &file, const PreparedReport &prepared) {
 }
 
 // Every template over sample rows lays out, item by item, as the reference taken when
-// the pages were still kept as whole items: positions, texts, fonts, frames, fills.
+// the pages were still kept as whole items: positions, texts, fonts, frames, fills;
+// alike whether the report reads the rows where the source keeps them or copies them.
 TEST_F(TaslakTest, PreparedPagesMatchTheReferenceLayout) {
-    // Movement (stretching names), grouped movement, prices by day (groups) and the
-    // market fee statement (two datasets).
-    const QStringList files = {"madde2.frf", "madde3.frf", "gunlukfiyat.frf", "rusum.frf"};
-    QString actual;
-    for (const TemplateCase &c : templateCases()) {
-        if (!files.contains(c.file))
-            continue;
-        load(c, 70);
-        report->prepare();
-        actual += dumpItems(c.file, report->preparedReport());
-    }
     QFile golden(QStringLiteral(HAL_SOURCE_DIR "/tests/platform/report/layout.golden"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList expected = QString::fromUtf8(golden.readAll()).split('\n');
-    const QStringList got = actual.split('\n');
-    if (got != expected) {
-        QFile written(QStringLiteral(HAL_BINARY_DIR "/layout.actual"));
-        if (written.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            written.write(actual.toUtf8());
+    // Movement (stretching names), grouped movement, prices by day (groups) and the
+    // market fee statement (two datasets).
+    const QStringList files = {"madde2.frf", "madde3.frf", "gunlukfiyat.frf", "rusum.frf"};
+    for (const bool forwardOnly : {false, true}) {
+        SCOPED_TRACE(forwardOnly ? "rows copied" : "rows read in place");
+        QString actual;
+        for (const TemplateCase &c : templateCases()) {
+            if (!files.contains(c.file))
+                continue;
+            load(c, 70, forwardOnly);
+            report->prepare();
+            actual += dumpItems(c.file, report->preparedReport());
+        }
+        const QStringList got = actual.split('\n');
+        if (got != expected) {
+            QFile written(QStringLiteral(HAL_BINARY_DIR "/layout.actual"));
+            if (written.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                written.write(actual.toUtf8());
+        }
+        ASSERT_EQ(got.size(), expected.size()) << "see " HAL_BINARY_DIR "/layout.actual";
+        for (qsizetype i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], expected[i]) << "line " << i + 1;
     }
-    ASSERT_EQ(got.size(), expected.size()) << "see " HAL_BINARY_DIR "/layout.actual";
-    for (qsizetype i = 0; i < got.size(); ++i)
-        ASSERT_EQ(got[i], expected[i]) << "line " << i + 1;
 }
 
 } // namespace
