@@ -6,6 +6,8 @@
 #include "core/tdmodul.h"
 #include "platform/report/datasetreportdata.h"
 #include "platform/report/reportcomponent.h"
+#include "platform/report/pageview.h"
+#include "platform/report/reportpreview.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -50,18 +52,31 @@ int main(int argc, char **argv) {
         const double pagesKb = double(report.preparedReport().bytes()) / 1024;
         if (n == sizes.front())
             continue;
+        // The preview as the clerk opens it, turned to the last page; its copy of the
+        // report shares the pages.
+        {
+            const auto preview = report.createPreview();
+            preview->show();
+            preview->goToPage(preview->pageCount() - 1);
+            preview->pageView()->grab();
+            if (preview->findNext(QStringLiteral("Sayfa %1 /").arg(preview->pageCount())))
+                preview->pageView()->grab();
+        }
+        const long previewPeakKb = bench::peakResidentKb();
         const double msPerRow = c.cpu / n;
         if (firstMsPerRow == 0)
             firstMsPerRow = msPerRow;
         bench::row(QStringLiteral("report prepare, movement report, %1 rows (%2 pages)")
                        .arg(n)
                        .arg(report.preparedReport().pageCount()),
-                   QStringLiteral("%1 KB/row (peak %4, pages %5); cpu %2 ms, wall %3 ms")
+                   QStringLiteral("%1 KB/row (peak %4, pages %5); cpu %2 ms, wall %3 ms; "
+                                  "process peak with the preview %6 MB")
                        .arg(double(kb) / n, 0, 'f', 2)
                        .arg(c.cpu, 0, 'f', 0)
                        .arg(c.wall, 0, 'f', 0)
                        .arg(double(peakKb) / n, 0, 'f', 2)
-                       .arg(pagesKb / n, 0, 'f', 2),
+                       .arg(pagesKb / n, 0, 'f', 2)
+                       .arg(previewPeakKb / 1024),
                    QStringLiteral("—"), QStringLiteral("—"),
                    QStringLiteral("≤ 0.5 KB/row; linear"),
                    n == sizes[1] ? QStringLiteral("—")
