@@ -210,6 +210,18 @@ TEST_F(TaslakTest, PreparedPagesMatchTheReferenceLayout) {
             load(c, 70, forwardOnly);
             report->prepare();
             actual += dumpItems(c.file, report->preparedReport());
+            // One item on its own (the preview's find) is the same as in the whole page.
+            for (const PreparedPage &page : report->preparedReport().pages) {
+                const std::vector<PageItem> all = page.items();
+                ASSERT_EQ(int(all.size()), page.itemCount());
+                for (int i = 0; i < page.itemCount(); ++i) {
+                    const PageItem one = page.item(i);
+                    EXPECT_EQ(one.rect, all[size_t(i)].rect) << c.file.toStdString() << " " << i;
+                    EXPECT_EQ(one.line, all[size_t(i)].line) << c.file.toStdString() << " " << i;
+                    EXPECT_EQ(page.text(i), all[size_t(i)].text);
+                    EXPECT_EQ(page.kind(i), all[size_t(i)].kind);
+                }
+            }
         }
         const QStringList got = actual.split('\n');
         if (got != expected) {
