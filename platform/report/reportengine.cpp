@@ -167,7 +167,7 @@ size_t qHash(const ShapeKey &k, size_t seed = 0) {
 class Layout {
 public:
     Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets,
-           const VariableLookup &variables, int maxPages);
+           const VariableLookup &variables, int maxPages, const LayoutProgress &progress);
     PreparedReport run();
 
 private:
@@ -195,6 +195,7 @@ private:
     const ReportTemplate &tpl_;
     const VariableLookup &variables_;
     int maxPages_;
+    const LayoutProgress &progress_;
     QHash<QString, std::shared_ptr<Table>> tables_; // lower-case name
     const Table *master_ = nullptr;
     QHash<QString, QVariant> variableCache_;
@@ -215,8 +216,8 @@ private:
 };
 
 Layout::Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets,
-               const VariableLookup &variables, int maxPages)
-    : tpl_(tpl), variables_(variables), maxPages_(maxPages) {
+               const VariableLookup &variables, int maxPages, const LayoutProgress &progress)
+    : tpl_(tpl), variables_(variables), maxPages_(maxPages), progress_(progress) {
     for (const QString &name : tpl.dataSets()) {
         ReportData *data = dataSets ? dataSets(name) : nullptr;
         if (data)
@@ -562,6 +563,8 @@ void Layout::printRows() {
     std::vector<int> groupStart(size_t(levels), 0);
     int line = 0;
     for (int i = 0; i < count && !stopped_; ++i) {
+        if (progress_)
+            progress_(i, count);
         keepHeadersWithRow(i, starts, ends, fields);
         for (int g = 0; g < levels; ++g) {
             if (!starts[size_t(g)][size_t(i)])
@@ -608,8 +611,9 @@ PreparedReport Layout::run() {
 } // namespace
 
 PreparedReport prepareReport(const ReportTemplate &tpl, const DataSetLookup &dataSets,
-                             const VariableLookup &variables, int maxPages) {
-    return Layout(tpl, dataSets, variables, maxPages).run();
+                             const VariableLookup &variables, int maxPages,
+                             const LayoutProgress &progress) {
+    return Layout(tpl, dataSets, variables, maxPages, progress).run();
 }
 
 } // namespace hal
