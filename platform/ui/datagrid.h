@@ -7,8 +7,11 @@
 #include <QPointer>
 #include <QTableView>
 
-class QMenu;
+#include <functional>
+#include <optional>
 #include <vector>
+
+class QMenu;
 
 namespace hal::ui {
 
@@ -28,6 +31,18 @@ class SettingsStore;
 // with the same parameters, in the dataset's transaction (a last "order by" line is
 // left out of it unless the statement limits its rows). That statement is re-run
 // when the dataset is reopened or a record is stored or removed, not while typing.
+//
+// A screen whose database keeps such totals itself can supply them instead of the
+// aggregate statement (setFooterSource); it is asked with the dataset and, per footer
+// column in order, the field and kind, and answers with one value per column, or
+// with nothing to leave it to the aggregate statement.
+struct FooterRequest {
+    QString field; // empty: a count of the rows
+    FooterKind kind;
+};
+using FooterSource = std::function<std::optional<std::vector<QVariant>>(
+    db::DataSet *dataSet, const std::vector<FooterRequest> &requests)>;
+
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -67,6 +82,7 @@ public:
     QMenu *createColumnChooser(QWidget *parent);
 
     void setFooterVisible(bool on);
+    void setFooterSource(FooterSource source);
     bool footerVisible() const;
     // The footer's value and text for a column (invalid / empty without a footer).
     QVariant footerValue(int column) const;
@@ -136,6 +152,7 @@ private:
     GridFooter *footer_;
     std::vector<QMetaObject::Connection> connections_;
     std::vector<QVariant> footerValues_;
+    FooterSource footerSource_;
     bool footerFromStatement_ = false;
     bool footerPending_ = false;
     bool allowAppend_ = false;

@@ -228,10 +228,11 @@ TEST_F(IstatistikTest, DailyPrintoutsGroupByDayAndTheSecondIgnoresOrderAndHaving
     screen->cxComboBox1->setValue(QStringLiteral("MEYVE"));
     choose(&Screen::cxRadioButton6, true);
     screen->dxBarButton6->trigger();
-    EXPECT_EQ(q->selectSql(),
-              (QStringList{QStringLiteral("Select tarih,Sum(Tutar) Tutari From vw_istatistik"),
-                           kPeriod, QStringLiteral(" And Turu='Meyve'"),
-                           QStringLiteral("Group By tarih"), QStringLiteral(" Order By tarih")}));
+    expectSameRows(rows(q),
+                   viewRows({QStringLiteral("Select tarih,Sum(Tutar) Tutari From vw_istatistik"),
+                             kPeriod, QStringLiteral(" And Turu='Meyve'"),
+                             QStringLiteral("Group By tarih"), QStringLiteral(" Order By tarih")}));
+    EXPECT_EQ(q->selectSql().last(), QStringLiteral(" Order By tarih"));
     EXPECT_EQ(column("Tutari"), (QStringList{"340", "180"}));
     // Without the type, the day whose one line has no quantity stays, empty.
     screen->cxComboBox1->setValue(QString());
