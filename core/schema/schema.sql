@@ -384,9 +384,13 @@ CREATE TABLE GUNLUK_URUN (
     SAFI      BIGINT,
     TUTAR     D_PARA,
     ENAZ      D_PARA,
-    ENCOK     D_PARA
+    ENCOK     D_PARA,
+    TOPARLAMA BIGINT
 );
-CREATE INDEX IX_GUNLUK_URUN_TARIH ON GUNLUK_URUN (TARIH);
+CREATE INDEX IX_GUNLUK_URUN_TARIH ON GUNLUK_URUN (TARIH, PARCANO);
+
+-- Marks the rows one fold of a day wrote, so that it can drop the day's other rows.
+CREATE SEQUENCE GEN_TOPARLAMA;
 
 -- One row once the totals cover every day; without it the next fold logs every day
 -- that has rows (a database filled by other means) and so rebuilds them all.
@@ -439,6 +443,17 @@ END^
 -- caller's uncommitted work are invisible here and stay too.
 CREATE PROCEDURE TOPLAMLARI_TOPARLA AS
   DECLARE D DATE;
+  DECLARE M BIGINT;
+  DECLARE P INTEGER;
+  DECLARE A VARCHAR(120) CHARACTER SET WIN1254;
+  DECLARE Q BIGINT;
+  DECLARE N INTEGER;
+  DECLARE T DOUBLE PRECISION;
+  DECLARE K DOUBLE PRECISION;
+  DECLARE S DOUBLE PRECISION;
+  DECLARE V DOUBLE PRECISION;
+  DECLARE R DOUBLE PRECISION;
+  DECLARE W DOUBLE PRECISION;
 BEGIN
   IF (NOT EXISTS (SELECT 1 FROM TOPLAM_DURUM)) THEN
   BEGIN
@@ -462,18 +477,38 @@ BEGIN
       DELETE FROM TOPLAM_KIRLI WHERE TARIH = :D;
       IF (ROW_COUNT > 0) THEN
       BEGIN
-        DELETE FROM GUNLUK_URUN WHERE TARIH = :D;
-        INSERT INTO GUNLUK_URUN (TARIH, PARCANO, PARCAADI, SAFI, TUTAR, ENAZ, ENCOK)
-          SELECT :D, PARCANO, PARCAADI COLLATE WIN1254, SUM(SAFI), SUM(TUTAR), MIN(FIYAT),
-                 MAX(FIYAT)
-            FROM FATURA WHERE TARIH = :D
-           GROUP BY 2, 3;
-        DELETE FROM GUNLUK_FATURA WHERE TARIH = :D;
-        INSERT INTO GUNLUK_FATURA (TARIH, ADET, TOPLAM, KOMISYON, MSF, KDV, RUSUM, STOPAJ)
-          SELECT :D, COUNT(*), SUM(TOPLAM), SUM(KOMISYON), SUM(MSF), SUM(KDV), SUM(RUSUM),
-                 SUM(STOPAJ)
-            FROM ALTTOPLAM WHERE FATURATARIHI = :D
-          HAVING COUNT(*) > 0;
+        -- The totals are rewritten in place, not deleted and inserted again: while a
+        -- long session holds old versions back from garbage collection, a day folded
+        -- many times still has one record per product, which readers find at once.
+        M = GEN_ID(GEN_TOPARLAMA, 1);
+        FOR SELECT PARCANO, PARCAADI COLLATE WIN1254, SUM(SAFI), SUM(TUTAR), MIN(FIYAT),
+                   MAX(FIYAT)
+              FROM FATURA WHERE TARIH = :D
+             GROUP BY 1, 2
+              INTO :P, :A, :Q, :T, :K, :S DO
+        BEGIN
+          UPDATE GUNLUK_URUN U SET U.SAFI = :Q, U.TUTAR = :T, U.ENAZ = :K, U.ENCOK = :S,
+                                   U.TOPARLAMA = :M
+           WHERE U.TARIH = :D AND U.PARCANO IS NOT DISTINCT FROM :P
+             AND U.PARCAADI IS NOT DISTINCT FROM :A;
+          IF (ROW_COUNT = 0) THEN
+            INSERT INTO GUNLUK_URUN (TARIH, PARCANO, PARCAADI, SAFI, TUTAR, ENAZ, ENCOK,
+                                     TOPARLAMA)
+            VALUES (:D, :P, :A, :Q, :T, :K, :S, :M);
+        END
+        -- Products the day no longer has.
+        DELETE FROM GUNLUK_URUN U
+         WHERE U.TARIH = :D AND U.TOPARLAMA IS DISTINCT FROM :M;
+        SELECT COUNT(*), SUM(TOPLAM), SUM(KOMISYON), SUM(MSF), SUM(KDV), SUM(RUSUM),
+               SUM(STOPAJ)
+          FROM ALTTOPLAM WHERE FATURATARIHI = :D
+          INTO :N, :T, :K, :S, :V, :R, :W;
+        IF (N > 0) THEN
+          UPDATE OR INSERT INTO GUNLUK_FATURA (TARIH, ADET, TOPLAM, KOMISYON, MSF, KDV, RUSUM,
+                                               STOPAJ)
+          VALUES (:D, :N, :T, :K, :S, :V, :R, :W) MATCHING (TARIH);
+        ELSE
+          DELETE FROM GUNLUK_FATURA WHERE TARIH = :D;
       END
     END
     WHEN GDSCODE UNIQUE_KEY_VIOLATION, GDSCODE LOCK_CONFLICT, GDSCODE UPDATE_CONFLICT,

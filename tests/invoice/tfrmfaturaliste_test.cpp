@@ -315,7 +315,8 @@ TEST_F(FaturaListe, FooterOverAPeriodOrEverythingFollowsEveryChange) {
     };
     const std::vector<Step> steps = {
         {"as stored", {}, true},
-        {"a header deleted", {"delete from alttoplam where sira = 11"}, true},
+        // Invoice 2 is the only one of its day.
+        {"headers deleted", {"delete from alttoplam where sira in (2, 11)"}, true},
         {"a line's price lowered", {"update fatura set fiyat = 1 where ustsira = 12"}, true},
         {"an invoice moved out of the period",
          {"update alttoplam set faturatarihi = '2009-03-01' where sira = 13"},
