@@ -31,6 +31,9 @@ const char *const kMoney = ",0.00;-,0.00";
 // are those of grouping vw_istatistik by Turu, kodu and smadi: a product missing
 // from the register keeps the names its lines carry (told apart by their hash, the
 // name read back from one such line).
+//
+// Without an agent the day totals the database keeps (core/daytotals.h) stand in for
+// the lines: a few hundred rows per day instead of every line of the period.
 const char *const kPerProduct =
     "Select Turu,kodu ParcaNo,smadi ParcaAdi,Sum(safi) Miktari,Sum(Tutar) Tutari,"
     "Sum(tutar)/nullif(sum(coalesce(safi,0)),0) Ortalama,Min(EnAz) Minumum,Max(EnCok) Maximum "
@@ -158,7 +161,7 @@ QStringList TFrmRprIstatistik::statement(Variant variant, bool agent, const QStr
     const QString agentLine = QStringLiteral(" And KomisyoncuKodu=:Kod");
     QStringList lines;
     if (keptTotals && !agent) {
-        // The day totals per product code and line name stand in for the lines; the
+        // The day totals per product code and line name take the lines' place; the
         // product register is joined to the few groups, as above.
         const QString typeLine =
             type.isEmpty() ? QString() : QStringLiteral("Where Turu='%1'").arg(type);

@@ -19,6 +19,16 @@ class DataSetModel;
 class GridFooter;
 class SettingsStore;
 
+// What a grid's footer asks of a footer source (DataGrid::setFooterSource): per
+// footer column in order, the field and kind; the source answers with one value per
+// column, or with nothing to leave it to the grid's aggregate statement.
+struct FooterRequest {
+    QString field; // empty: a count of the rows
+    FooterKind kind;
+};
+using FooterSource = std::function<std::optional<std::vector<QVariant>>(
+    db::DataSet *dataSet, const std::vector<FooterRequest> &requests)>;
+
 // A table over a data source, with column definitions, a footer of sums and counts
 // over all records, in-place editing and appending, a column chooser, and column
 // layouts kept under a storage name. The grid's current row and the dataset's
@@ -33,16 +43,7 @@ class SettingsStore;
 // when the dataset is reopened or a record is stored or removed, not while typing.
 //
 // A screen whose database keeps such totals itself can supply them instead of the
-// aggregate statement (setFooterSource); it is asked with the dataset and, per footer
-// column in order, the field and kind, and answers with one value per column, or
-// with nothing to leave it to the aggregate statement.
-struct FooterRequest {
-    QString field; // empty: a count of the rows
-    FooterKind kind;
-};
-using FooterSource = std::function<std::optional<std::vector<QVariant>>(
-    db::DataSet *dataSet, const std::vector<FooterRequest> &requests)>;
-
+// aggregate statement (setFooterSource).
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
