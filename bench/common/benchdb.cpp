@@ -29,6 +29,11 @@ long statusKb(const char *key) {
     return -1;
 }
 
+// The derivation triggers would recount each header ten times, and the day log would
+// note every line; the block writes what they would have written.
+const char *const kFillTriggers[] = {"FATURA_BIU",    "FATURA_AIUD",         "ALTTOPLAM_BIU",
+                                     "ALTTOPLAM_AU",  "FATURA_TOPLAM_KIRLI", "ALTTOPLAM_TOPLAM_KIRLI"};
+
 void fill(const QString &location, int lines) {
     const int invoices = lines / 10;
     db::Connection c;
@@ -58,9 +63,7 @@ void fill(const QString &location, int lines) {
     run(QStringLiteral("insert into mustahsil (id, unvani, tckimlikno) with recursive n (i) as "
                        "(select 1 from rdb$database union all select i + 1 from n where i < "
                        "1000) select i, 'MÜSTAHSİL ' || i, 10000000000 + i from n"));
-    // The derivation triggers would recount each header ten times; the block writes
-    // what they would have written, and they are switched on again after it.
-    for (const char *t : {"FATURA_BIU", "FATURA_AIUD", "ALTTOPLAM_BIU", "ALTTOPLAM_AU"})
+    for (const char *t : kFillTriggers)
         run(QStringLiteral("alter trigger %1 inactive").arg(QLatin1String(t)));
     run(QStringLiteral(R"(
 execute block as
@@ -103,8 +106,13 @@ begin
   end
 end)")
             .arg(invoices));
-    for (const char *t : {"FATURA_BIU", "FATURA_AIUD", "ALTTOPLAM_BIU", "ALTTOPLAM_AU"})
+    for (const char *t : kFillTriggers)
         run(QStringLiteral("alter trigger %1 active").arg(QLatin1String(t)));
+    // The day totals were not kept while the triggers were off: the next fold finds
+    // no mark and totals every day, which the program would otherwise do on its
+    // first list or statistics.
+    run(QStringLiteral("delete from toplam_durum"));
+    run(QStringLiteral("execute procedure toplamlari_toparla"));
     // The indexes were made on empty tables: their selectivity must be counted again.
     run(QStringLiteral("execute block as declare n varchar(63); begin "
                        "for select trim(rdb$index_name) from rdb$indices "

@@ -698,6 +698,11 @@ void commitPendingEdits(QWidget *window) {
     }
 }
 
+void DataGrid::setFooterSource(FooterSource source) {
+    footerSource_ = std::move(source);
+    scheduleFooter();
+}
+
 void DataGrid::setFooterVisible(bool on) {
     footer_->setVisible(on);
     updateGeometries();
@@ -789,6 +794,27 @@ void DataGrid::computeFooter() {
     if (wants.empty())
         return;
 
+    if (!ds->allFetched() && footerSource_) {
+        std::vector<FooterRequest> requests;
+        for (const Want &w : wants)
+            requests.push_back({w.field >= 0 ? ds->column(w.field).name : QString(), w.kind});
+        try {
+            const auto values = footerSource_(ds, requests);
+            if (values && values->size() == wants.size()) {
+                for (size_t i = 0; i < wants.size(); ++i) {
+                    const QVariant &v = (*values)[i];
+                    footerValues_[wants[i].column] =
+                        wants[i].kind == FooterKind::Count
+                            ? QVariant(v.toLongLong())
+                            : QVariant(v.isNull() ? 0.0 : v.toDouble());
+                }
+                footerFromStatement_ = true;
+                return;
+            }
+        } catch (const std::exception &) {
+            // As below: the grid's own statement is the way left.
+        }
+    }
     if (!ds->allFetched()) {
         QStringList parts;
         for (const Want &w : wants) {
