@@ -375,6 +375,12 @@ void DataGrid::setDataSource(db::DataSource *source) {
         connections_.push_back(connect(ds, &DataSet::rowInserted, this, changed));
         connections_.push_back(connect(ds, &DataSet::rowRemoved, this, changed));
         connections_.push_back(connect(ds, &DataSet::stateChanged, this, changed));
+        // A footer left empty for want of a totals statement fills in once every row is here.
+        connections_.push_back(connect(ds, &DataSet::rowsFetched, this, [this] {
+            DataSet *d = dataSet();
+            if (d && d->allFetched() && !footerFromStatement_)
+                scheduleFooter();
+        }));
         connections_.push_back(connect(ds, &DataSet::rowChanged, this, [this] {
             DataSet *d = dataSet();
             if (d && (d->allFetched() || !d->inEditing()))
@@ -847,9 +853,11 @@ void DataGrid::computeFooter() {
                 return;
             }
         } catch (const std::exception &) {
-            // A statement that cannot be wrapped (duplicate column names): sum what
-            // has been read instead of failing the screen.
+            // A statement that cannot be wrapped (duplicate column names): the rows read
+            // so far are not all of them, and a part passed off as the total would be a
+            // wrong figure. The footer stays empty until every row is read.
         }
+        return;
     }
     const int rows = ds->fetchedCount();
     for (const Want &w : wants) {
