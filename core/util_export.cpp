@@ -82,6 +82,8 @@ protected:
     // A large grid takes seconds: say how far, and stop here on "İptal" (the file
     // appears only when complete, so stopping leaves nothing behind).
     void stepTo(int row, int total) const {
+        if (!progress_.due())
+            return;
         progress_.step(row, total,
                        QStringLiteral("%1 kayıt").arg(ui::DisplayFormat::format(row, QStringLiteral(",0"))));
     }
