@@ -58,9 +58,8 @@ void fill(const QString &location, int lines) {
     run(QStringLiteral("insert into mustahsil (id, unvani, tckimlikno) with recursive n (i) as "
                        "(select 1 from rdb$database union all select i + 1 from n where i < "
                        "1000) select i, 'MÜSTAHSİL ' || i, 10000000000 + i from n"));
-    // The derivation triggers would touch each header ten times; the block writes what
-    // they would have written (the total counted in kuruş), and they are switched on
-    // again after it.
+    // The derivation triggers would recount each header ten times; the block writes
+    // what they would have written, and they are switched on again after it.
     for (const char *t : {"FATURA_BIU", "FATURA_AIUD", "ALTTOPLAM_BIU", "ALTTOPLAM_AU"})
         run(QStringLiteral("alter trigger %1 inactive").arg(QLatin1String(t)));
     run(QStringLiteral(R"(
@@ -92,6 +91,7 @@ begin
                           parcaadi, tutar, kullanici, kaygirtar, mustahsilkodu)
       values (:fno, :h, :h * 10 + :l, :k, :d, :p, :s, :f, 'ÜRÜN ' || :p, round(:s * :f, 2), 1,
               current_timestamp, mod(:h * 7 + :l, 1000) + 1);
+      -- The total in kuruş, as the triggers count it.
       t = t + round(round(s * f, 2) * 100);
       l = l + 1;
     end
