@@ -84,8 +84,9 @@ protected:
     void stepTo(int row, int total) const {
         if (!progress_.due())
             return;
-        progress_.step(row, total,
-                       QStringLiteral("%1 kayıt").arg(ui::DisplayFormat::format(row, QStringLiteral(",0"))));
+        progress_.step(
+            row, total,
+            QStringLiteral("%1 kayıt").arg(ui::DisplayFormat::format(row, QStringLiteral(",0"))));
     }
 
     const ui::DataSetModel &model_;
@@ -137,8 +138,10 @@ private:
 // Rows the dataset has not read yet go out through a forward-only statement of the
 // export's own (the dataset's select with its parameters, in its transaction) and are
 // not kept, so a grid of a million rows costs the memory of one; the dataset keeps
-// its rows read, its position and its grid as they were. Only the exported columns
-// are converted, and their texts are the model's (display formats, lookups).
+// its rows read, its position and its grid as they were. The rows are those the
+// database holds as the export runs, as the grid would read them on scrolling on.
+// Only the exported columns are converted, and their texts are the model's (display
+// formats, lookups).
 class StatementStream : public GridColumns {
 public:
     // Null when the rows cannot be read this way: then the dataset's walk serves.

@@ -179,9 +179,9 @@ int main(int argc, char *argv[]) {
             3,
             [&] {
                 return bench::cost([&] {
-                           readRaw(raw, QStringLiteral("Select first %1 * from vw_genel")
-                                            .arg(n)
-                                            .toLatin1());
+                           readRaw(
+                               raw,
+                               QStringLiteral("Select first %1 * from vw_genel").arg(n).toLatin1());
                        })
                     .cpu;
             },

@@ -275,7 +275,8 @@ QString DataSetModel::textOf(int column, const QVariant &value) const {
     if (column < 0 || column >= columnCount())
         return {};
     const GridColumn &col = columns_[static_cast<size_t>(column)];
-    return col.isLookup() ? lookupText(column, value) : DisplayFormat::format(value, col.displayFormat);
+    return col.isLookup() ? lookupText(column, value)
+                          : DisplayFormat::format(value, col.displayFormat);
 }
 
 int DataSetModel::rowCount(const QModelIndex &parent) const {
