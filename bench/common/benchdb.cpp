@@ -71,7 +71,7 @@ execute block as
   declare l integer;
   declare s integer;
   declare f double precision;
-  declare t double precision;
+  declare t bigint;
   declare d date;
   declare k integer;
   declare p integer;
@@ -94,14 +94,16 @@ begin
                           parcaadi, tutar, kullanici, kaygirtar, mustahsilkodu)
       values (:fno, :h, :h * 10 + :l, :k, :d, :p, :s, :f, 'ÜRÜN ' || :p, round(:s * :f, 2), 1,
               current_timestamp, mod(:h * 7 + :l, 1000) + 1);
-      t = t + round(s * f, 2);
+      -- The total in kuruş, as the triggers count it.
+      t = t + round(round(s * f, 2) * 100);
       l = l + 1;
     end
     insert into alttoplam (faturano, sira, faturatarihi, komkodu, alicikodu, tarih, toplam,
                            komisyon, msf, kdv, rusum, stopaj, kaydedenkullanici)
-    values (:fno, :h, :d, :k, mod(:h, 500) + 1, current_timestamp, :t, round(:t * 0.08, 2),
-            round(:t * 0.002, 2), round(round(:t * 0.08, 2) * 0.18, 2), round(:t * 0.01, 2),
-            round(:t * 0.02, 2), 1);
+    values (:fno, :h, :d, :k, mod(:h, 500) + 1, current_timestamp, :t / 100e0,
+            round(:t / 100e0 * 0.08, 2), round(:t / 100e0 * 0.002, 2),
+            round(round(:t / 100e0 * 0.08, 2) * 0.18, 2), round(:t / 100e0 * 0.01, 2),
+            round(:t / 100e0 * 0.02, 2), 1);
     h = h + 1;
   end
 end)")

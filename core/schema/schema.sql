@@ -206,13 +206,17 @@ BEGIN
 END^
 
 -- Headers whose number, date and agent a line carries show that line in their total.
+-- A stored line adds its amount's change (in kuruş) to them instead of having every
+-- line of the invoice summed again, so the thousandth line of an invoice costs what the
+-- first did. The change reaches the header's trigger through a transaction context
+-- variable, which also tells it that the update comes from the lines.
 CREATE PROCEDURE ALTTOPLAM_YENIDEN (FATURANO VARCHAR(30) CHARACTER SET WIN1254,
-                                    TARIH DATE, KOMKODU INTEGER) AS
-  DECLARE ONCEKI VARCHAR(1);
+                                    TARIH DATE, KOMKODU INTEGER, FARK BIGINT) AS
+  DECLARE ONCEKI VARCHAR(255);
 BEGIN
   IF (FATURANO IS NULL) THEN EXIT;
   ONCEKI = RDB$GET_CONTEXT('USER_TRANSACTION', 'HAL_TOPLAM');
-  RDB$SET_CONTEXT('USER_TRANSACTION', 'HAL_TOPLAM', '1');
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'HAL_TOPLAM', FARK);
   UPDATE ALTTOPLAM A SET A.TOPLAM = A.TOPLAM
    WHERE A.FATURANO = :FATURANO
      AND A.FATURATARIHI IS NOT DISTINCT FROM :TARIH
@@ -220,38 +224,61 @@ BEGIN
   RDB$SET_CONTEXT('USER_TRANSACTION', 'HAL_TOPLAM', ONCEKI);
 END^
 
+-- Amounts are kept in kuruş while they are added up: TUTAR is rounded to two decimals,
+-- so its kuruş are a whole number and a running total never drifts from the recount.
 CREATE TRIGGER FATURA_AIUD FOR FATURA ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0 AS
+  DECLARE ESKI BIGINT;
+  DECLARE YENI BIGINT;
 BEGIN
-  IF (DELETING OR UPDATING) THEN
-    EXECUTE PROCEDURE ALTTOPLAM_YENIDEN(OLD.FATURANO, OLD.TARIH, OLD.KOMISYONCUKODU);
-  IF (INSERTING OR (UPDATING AND (NEW.FATURANO IS DISTINCT FROM OLD.FATURANO
-                               OR NEW.TARIH IS DISTINCT FROM OLD.TARIH
-                               OR NEW.KOMISYONCUKODU IS DISTINCT FROM OLD.KOMISYONCUKODU))) THEN
-    EXECUTE PROCEDURE ALTTOPLAM_YENIDEN(NEW.FATURANO, NEW.TARIH, NEW.KOMISYONCUKODU);
+  ESKI = COALESCE(ROUND(OLD.TUTAR * 100), 0);
+  YENI = COALESCE(ROUND(NEW.TUTAR * 100), 0);
+  IF (UPDATING AND NEW.FATURANO IS NOT DISTINCT FROM OLD.FATURANO
+      AND NEW.TARIH IS NOT DISTINCT FROM OLD.TARIH
+      AND NEW.KOMISYONCUKODU IS NOT DISTINCT FROM OLD.KOMISYONCUKODU) THEN
+    EXECUTE PROCEDURE ALTTOPLAM_YENIDEN(NEW.FATURANO, NEW.TARIH, NEW.KOMISYONCUKODU,
+                                        YENI - ESKI);
+  ELSE
+  BEGIN
+    -- Deleted, or moved to another invoice: the old one loses it, the new one gains it.
+    IF (DELETING OR UPDATING) THEN
+      EXECUTE PROCEDURE ALTTOPLAM_YENIDEN(OLD.FATURANO, OLD.TARIH, OLD.KOMISYONCUKODU, -ESKI);
+    IF (INSERTING OR UPDATING) THEN
+      EXECUTE PROCEDURE ALTTOPLAM_YENIDEN(NEW.FATURANO, NEW.TARIH, NEW.KOMISYONCUKODU, YENI);
+  END
 END^
 
 -- A header: its total and five fees come from its lines and the rates of the day the
 -- lines changed (stored, deleted, or moved to it by a number/date/agent change). Any
 -- other store keeps the stored values, so a re-stamp or a merchant correction never
 -- re-prices an old invoice and a stale write-back of old totals never survives.
--- Rates are fractions.
+-- A new header, or one whose number, date or agent changed, has its lines counted
+-- afresh; a change of one line adds that line's difference. Both count in kuruş, so
+-- the two give the same total. Rates are fractions.
 CREATE TRIGGER ALTTOPLAM_BIU FOR ALTTOPLAM ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
   DECLARE R_RUSUM DOUBLE PRECISION;
   DECLARE R_STOPAJ DOUBLE PRECISION;
   DECLARE R_KOMISYON DOUBLE PRECISION;
   DECLARE R_MFS DOUBLE PRECISION;
   DECLARE R_KDV DOUBLE PRECISION;
+  DECLARE FARK VARCHAR(255);
 BEGIN
+  FARK = RDB$GET_CONTEXT('USER_TRANSACTION', 'HAL_TOPLAM');
   IF (INSERTING
-      OR RDB$GET_CONTEXT('USER_TRANSACTION', 'HAL_TOPLAM') IS NOT NULL
+      OR FARK IS NOT NULL
       OR NEW.FATURANO IS DISTINCT FROM OLD.FATURANO
       OR NEW.FATURATARIHI IS DISTINCT FROM OLD.FATURATARIHI
       OR NEW.KOMKODU IS DISTINCT FROM OLD.KOMKODU) THEN
   BEGIN
-    NEW.TOPLAM = COALESCE((SELECT SUM(F.TUTAR) FROM FATURA F
-                            WHERE F.FATURANO = NEW.FATURANO
-                              AND F.TARIH = NEW.FATURATARIHI
-                              AND F.KOMISYONCUKODU = NEW.KOMKODU), 0);
+    IF (INSERTING
+        OR NEW.FATURANO IS DISTINCT FROM OLD.FATURANO
+        OR NEW.FATURATARIHI IS DISTINCT FROM OLD.FATURATARIHI
+        OR NEW.KOMKODU IS DISTINCT FROM OLD.KOMKODU) THEN
+      NEW.TOPLAM = COALESCE((SELECT SUM(CAST(ROUND(F.TUTAR * 100) AS BIGINT)) FROM FATURA F
+                              WHERE F.FATURANO = NEW.FATURANO
+                                AND F.TARIH = NEW.FATURATARIHI
+                                AND F.KOMISYONCUKODU = NEW.KOMKODU), 0) / 100E0;
+    ELSE
+      NEW.TOPLAM = (ROUND(COALESCE(OLD.TOPLAM, 0) * 100) + CAST(FARK AS BIGINT)) / 100E0;
     SELECT FIRST 1 COALESCE(RUSUM, 0), COALESCE(STOPAJ, 0), COALESCE(KOMISYON, 0),
                    COALESCE(MFS, 0), COALESCE(KDV, 0)
       FROM SABIT ORDER BY SIRA
@@ -280,8 +307,7 @@ BEGIN
   BEGIN
     NEW.TARIH = OLD.TARIH;
     -- A correction of an invoice saved once; a recount caused by its lines is not.
-    IF (OLD.KAYDEDENKULLANICI IS NOT NULL
-        AND RDB$GET_CONTEXT('USER_TRANSACTION', 'HAL_TOPLAM') IS NULL) THEN
+    IF (OLD.KAYDEDENKULLANICI IS NOT NULL AND FARK IS NULL) THEN
       NEW.GUNCELLEMETARIHI = CURRENT_TIMESTAMP;
     ELSE
       NEW.GUNCELLEMETARIHI = OLD.GUNCELLEMETARIHI;
