@@ -19,7 +19,7 @@ void putU16(std::string &s, std::uint16_t v) {
     s.append(bytes, 2);
 }
 
-std::uint64_t hashOf(QStringView text) {
+std::uint32_t hashOf(QStringView text) {
     constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
     std::uint64_t h = static_cast<std::uint64_t>(text.size()) * k;
     const auto *p = reinterpret_cast<const char *>(text.utf16());
@@ -35,7 +35,7 @@ std::uint64_t hashOf(QStringView text) {
         std::memcpy(&w, p, left);
         h = (h ^ w) * k;
     }
-    return h ^ (h >> 32);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
 } // namespace
@@ -51,10 +51,10 @@ void SharedStrings::growLookup() {
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const Slot &s : old) {
-        if (!s.used_)
+        if (s.lengthPlusOne_ == 0)
             continue;
         std::size_t i = s.hash_ & mask;
-        while (slots_[i].used_)
+        while (slots_[i].lengthPlusOne_ != 0)
             i = (i + 1) & mask;
         slots_[i] = s;
     }
@@ -63,15 +63,15 @@ void SharedStrings::growLookup() {
 std::uint32_t SharedStrings::add(QStringView text) {
     ++total_;
     const bool lookup = text.size() <= maxKnownLength;
-    std::uint64_t hash = 0;
+    std::uint32_t hash = 0;
     std::size_t slot = 0;
     if (lookup) {
         hash = hashOf(text);
         const std::size_t mask = slots_.size() - 1;
         const auto length = static_cast<std::uint32_t>(text.size());
-        for (slot = hash & mask; slots_[slot].used_; slot = (slot + 1) & mask) {
+        for (slot = hash & mask; slots_[slot].lengthPlusOne_ != 0; slot = (slot + 1) & mask) {
             const Slot &s = slots_[slot];
-            if (s.hash_ == hash && s.length_ == length &&
+            if (s.hash_ == hash && s.lengthPlusOne_ == length + 1 &&
                 std::memcmp(chars_.data() + s.from_, text.utf16(), 2 * std::size_t(length)) == 0)
                 return s.index_;
         }
@@ -80,11 +80,10 @@ std::uint32_t SharedStrings::add(QStringView text) {
     appendNew(text);
     if (lookup && known_ < maxKnownStrings) {
         Slot &s = slots_[slot];
-        s.used_ = true;
         s.hash_ = hash;
         s.index_ = index;
         s.from_ = static_cast<std::uint32_t>(chars_.size());
-        s.length_ = static_cast<std::uint32_t>(text.size());
+        s.lengthPlusOne_ = static_cast<std::uint32_t>(text.size()) + 1;
         chars_.insert(chars_.end(), text.utf16(), text.utf16() + text.size());
         if (++known_ * 2 > slots_.size())
             growLookup();

@@ -58,11 +58,10 @@ private:
     };
     // Open addressing over the known texts, whose characters sit in chars_.
     struct Slot {
-        std::uint64_t hash_ = 0;
+        std::uint32_t hash_ = 0;
         std::uint32_t index_ = 0;
         std::uint32_t from_ = 0;
-        std::uint32_t length_ = 0;
-        bool used_ = false;
+        std::uint32_t lengthPlusOne_ = 0; // 0: free
     };
 
     SpoolFile spool_;

@@ -56,13 +56,16 @@ QString dateText(const QDate &d) {
 // whose low 34 bits are zero. The decoded value must equal v exactly.
 std::optional<std::uint32_t> rkValue(double v) {
     constexpr double limit = 536870912.0; // 2^29
-    if (v == std::floor(v) && v >= -limit && v < limit)
-        return (static_cast<std::uint32_t>(static_cast<std::int32_t>(v)) << 2) | 2u;
-    const double hundred = v * 100.0;
-    if (hundred == std::floor(hundred) && hundred >= -limit && hundred < limit) {
-        const auto i = static_cast<std::int32_t>(hundred);
-        if (static_cast<double>(i) / 100.0 == v)
-            return (static_cast<std::uint32_t>(i) << 2) | 3u;
+    if (v >= -limit && v < limit) {
+        const auto i = static_cast<std::int32_t>(v);
+        if (static_cast<double>(i) == v)
+            return (static_cast<std::uint32_t>(i) << 2) | 2u;
+        const double hundred = v * 100.0;
+        if (hundred >= -limit && hundred < limit) {
+            const auto h = static_cast<std::int32_t>(hundred);
+            if (static_cast<double>(h) == hundred && static_cast<double>(h) / 100.0 == v)
+                return (static_cast<std::uint32_t>(h) << 2) | 3u;
+        }
     }
     std::uint64_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
@@ -225,7 +228,30 @@ struct XlsWriter::State {
     std::uint32_t row_ = 0;
     qint64 dataRows_ = 0;
 
+    bool rowStarted_ = false; // a data row got its sheet (and maybe a new one)
+    int lastColumn_ = -1;
+
     [[noreturn]] void fail(const QString &reason) const { throw ExportError(path_, reason); }
+
+    // A full sheet gives way to a new one when the next data row begins.
+    void startRowIfNeeded() {
+        if (rowStarted_)
+            return;
+        rowStarted_ = true;
+        lastColumn_ = -1;
+        if (row_ == maxRowsPerSheet)
+            startSheet();
+    }
+
+    void checkColumn(int column) {
+        startRowIfNeeded();
+        if (column <= lastColumn_ || column >= static_cast<int>(columns_.size()))
+            fail(QStringLiteral("%1. sütuna hücre yazılamaz (tabloda %2 sütun var, sütunlar "
+                                "sırayla yazılır)")
+                     .arg(column + 1)
+                     .arg(columns_.size()));
+        lastColumn_ = column;
+    }
 
     void flushBlock() {
         if (blockRows_.empty())
@@ -234,15 +260,15 @@ struct XlsWriter::State {
         const qint64 firstRowAt = file_->bodySize() - sheet.cellsAt_;
         rows_.clear();
         for (const RowSpan &r : blockRows_) {
-            const std::size_t at = rows_.beginRecord(biff::Row);
-            rows_.u16(r.row_);
-            rows_.u16(r.firstColumn_);
-            rows_.u16(r.endColumn_);
-            rows_.u16(0x00FF); // default height
-            rows_.u16(0);
-            rows_.u16(0);
-            rows_.u32(0x000F0100);
-            rows_.endRecord(at);
+            char row[rowRecordSize] = {};
+            le16(row, biff::Row);
+            le16(row + 2, rowRecordSize - 4);
+            le16(row + 4, r.row_);
+            le16(row + 6, r.firstColumn_);
+            le16(row + 8, r.endColumn_);
+            le16(row + 10, 0x00FF); // default height
+            le32(row + 16, 0x000F0100);
+            rows_.bytes(row, sizeof row);
         }
         file_->append(rows_.data());
         file_->append(block_);
@@ -509,12 +535,29 @@ void XlsWriter::addRow(const QVariantList &cells) {
         s.fail(QStringLiteral("satırda %1 hücre var, tabloda %2 sütun")
                    .arg(cells.size())
                    .arg(s.columns_.size()));
-    if (s.row_ == maxRowsPerSheet)
-        s.startSheet();
     for (int c = 0; c < cells.size(); ++c)
-        s.putCell(c, cells.at(c));
+        addCell(c, cells.at(c));
+    endRow();
+}
+
+void XlsWriter::addCell(int column, const QVariant &value) {
+    State &s = state();
+    s.checkColumn(column);
+    s.putCell(column, value);
+}
+
+void XlsWriter::addText(int column, QStringView text) {
+    State &s = state();
+    s.checkColumn(column);
+    s.putText(column, text);
+}
+
+void XlsWriter::endRow() {
+    State &s = state();
+    s.startRowIfNeeded();
     ++s.dataRows_;
     s.endRow();
+    s.rowStarted_ = false;
 }
 
 void XlsWriter::finish() {

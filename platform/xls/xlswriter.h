@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 
 #include <memory>
@@ -44,6 +45,11 @@ public:
     // A bold row of captions; repeated at the top of every continuation sheet.
     void addHeader(const QStringList &captions);
     void addRow(const QVariantList &cells);
+    // The same, cell by cell: a row's cells in rising column order, then endRow().
+    // A column left out stays empty.
+    void addCell(int column, const QVariant &value);
+    void addText(int column, QStringView text);
+    void endRow();
     void finish();
 
     static constexpr int maxColumns = 256;
