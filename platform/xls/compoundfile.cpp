@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <cstring>
 #include <stdexcept>
 #include <unistd.h>
@@ -138,6 +139,16 @@ void CompoundFile::flush() {
     writeAt(static_cast<qint64>(sectorSize) + flushed_, pending_.data(), pending_.size());
     flushed_ += static_cast<qint64>(pending_.size());
     pending_.clear();
+#ifdef __linux__
+    // Start the disk writing what is complete while the rest is still being made,
+    // so the flush at the end only waits for the last part. Durability still comes
+    // from that flush; this is only a head start.
+    if (flushed_ - writebackFrom_ >= writebackStep) {
+        ::sync_file_range(fd_, static_cast<off_t>(sectorSize) + writebackFrom_,
+                          flushed_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
+        writebackFrom_ = flushed_;
+    }
+#endif
 }
 
 void CompoundFile::insertGap(qint64 at, std::size_t count) {

@@ -65,6 +65,8 @@ private:
     QString targetName_;
     std::string pending_;
     qint64 flushed_ = 0; // body bytes on disk, from file offset sectorSize
+    qint64 writebackFrom_ = 0;
+    static constexpr qint64 writebackStep = qint64(4) << 20;
 };
 
 } // namespace hal::biff

@@ -60,9 +60,9 @@ void SharedStrings::growLookup() {
     }
 }
 
-std::uint32_t SharedStrings::add(QStringView text) {
+std::uint32_t SharedStrings::add(QStringView text, bool share, bool *found) {
     ++total_;
-    const bool lookup = text.size() <= maxKnownLength;
+    const bool lookup = share && text.size() <= maxKnownLength;
     std::uint32_t hash = 0;
     std::size_t slot = 0;
     if (lookup) {
@@ -72,10 +72,15 @@ std::uint32_t SharedStrings::add(QStringView text) {
         for (slot = hash & mask; slots_[slot].lengthPlusOne_ != 0; slot = (slot + 1) & mask) {
             const Slot &s = slots_[slot];
             if (s.hash_ == hash && s.lengthPlusOne_ == length + 1 &&
-                std::memcmp(chars_.data() + s.from_, text.utf16(), 2 * std::size_t(length)) == 0)
+                std::memcmp(chars_.data() + s.from_, text.utf16(), 2 * std::size_t(length)) == 0) {
+                if (found)
+                    *found = true;
                 return s.index_;
+            }
         }
     }
+    if (found)
+        *found = false;
     const std::uint32_t index = unique_;
     appendNew(text);
     if (lookup && known_ < maxKnownStrings) {

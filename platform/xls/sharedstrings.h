@@ -27,7 +27,9 @@ public:
     explicit SharedStrings(const QString &targetName);
 
     // Index of the entry holding text (which must not be longer than maxLength).
-    std::uint32_t add(QStringView text);
+    // With share false the text gets an entry of its own without a lookup, for
+    // texts that hardly ever repeat. found tells whether an entry was shared.
+    std::uint32_t add(QStringView text, bool share = true, bool *found = nullptr);
 
     // Bytes of the SST and CONTINUE records so far, and of the EXTSST record.
     qint64 size() const { return spool_.size() + 4 + static_cast<qint64>(record_.size()); }

@@ -186,6 +186,32 @@ struct Sheet {
     std::vector<qint64> dbCells_; // from cellsAt_
 };
 
+// Whether a column's texts repeat enough to be worth looking up in the string
+// table. Columns of unique texts (invoice numbers, notes) skip the lookup, which
+// costs a cache miss per cell and would fill the capped lookup with texts that
+// never come again; a sample keeps checking whether they started repeating.
+class TextSharing {
+public:
+    bool lookUp() const { return !skip_ || (seen_ & 15) == 0; }
+    void count(bool looked, bool found) {
+        ++seen_;
+        looked_ += looked;
+        hits_ += found;
+        if (seen_ % window != 0)
+            return;
+        // Skip below one repeat in 32, look again above one in 8.
+        skip_ = skip_ ? hits_ * 8 < looked_ : hits_ * 32 < looked_;
+        looked_ = hits_ = 0;
+    }
+
+private:
+    static constexpr std::uint32_t window = 1024;
+    std::uint32_t seen_ = 0;
+    std::uint32_t looked_ = 0;
+    std::uint32_t hits_ = 0;
+    bool skip_ = false;
+};
+
 // A row of the current block that has cells, and where they start in the block.
 struct RowSpan {
     std::uint16_t row_;
@@ -221,6 +247,7 @@ struct XlsWriter::State {
     std::vector<std::uint16_t> numberXf_;
     std::vector<int> decimals_;
     std::vector<int> contentWidth_;
+    std::vector<TextSharing> sharing_;
     QStringList customFormats_;
     QString sheetName_;
     QStringList header_;
@@ -381,7 +408,11 @@ struct XlsWriter::State {
                      .arg(dataRows_ + 1)
                      .arg(column + 1)
                      .arg(text.size()));
-        const std::uint32_t index = strings_->add(text);
+        TextSharing &sharing = sharing_[column];
+        const bool lookUp = sharing.lookUp();
+        bool found = false;
+        const std::uint32_t index = strings_->add(text, lookUp, &found);
+        sharing.count(lookUp, found);
         le32(cell(biff::LabelSst, 10, column, xf), index);
         widen(column, width);
     }
@@ -515,6 +546,7 @@ void XlsWriter::begin(const QString &path, const QString &sheetName,
         s.decimals_.push_back(decimalPlaces(column.numberFormat_));
     }
     s.contentWidth_.assign(columns.size(), 0);
+    s.sharing_.assign(columns.size(), TextSharing());
     s.columns_ = std::move(columns);
     s.sheetName_ = cleanSheetName(sheetName);
     s.startSheet();
