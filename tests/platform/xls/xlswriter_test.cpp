@@ -246,6 +246,8 @@ for start in sheets:
     errors.append(cells)
 json.dump(errors, sys.stdout)
 )";
+    const QStringList faults = workbookFaults(path);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u"; ").toStdString();
     const QJsonArray result = runPython(check, {path}).array();
     ASSERT_EQ(result.size(), 1) << QJsonDocument(result).toJson().toStdString();
     // Header 4, full rows 4 cells, one-cell rows 1, empty rows none.
@@ -289,6 +291,8 @@ for sh in book.sheets():
 out["rows"] = i
 json.dump(out, sys.stdout)
 )";
+    const QStringList faults = workbookFaults(path);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u"; ").toStdString();
     const QJsonObject result = runPython(check, {path}).object();
     EXPECT_EQ(result["rows"].toInt(), count);
     EXPECT_EQ(result["bad"].toInt(), 0);
@@ -306,6 +310,74 @@ json.dump(out, sys.stdout)
         for (int c = 0; c < 4; ++c) {
             EXPECT_EQ(sheet.at(3 + c).toString(), header.at(c));
         }
+    }
+}
+
+// A workbook of some 15 MB over three sheets: its allocation table no longer
+// fits the container's header, and each later sheet gets its header records put
+// in front of cells already on disk. The first column starts with texts that
+// never repeat and then repeats a few, so the string table is shared again.
+TEST(XlsWriter, LargeWorkbookOverThreeSheets) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("yillik.xls"));
+    const int count = 140000;
+    const QDate base(2020, 1, 1);
+    XlsWriter w;
+    w.begin(path, QStringLiteral("Hareketler"), {{}, {}, {QStringLiteral("#,##0.000")}, {}, {}, {}});
+    w.addHeader({QStringLiteral("No"), QStringLiteral("Ürün"), QStringLiteral("Miktar"),
+                 QStringLiteral("Tarih"), QStringLiteral("Sıra"), QStringLiteral("Eksi")});
+    for (int i = 0; i < count; ++i) {
+        w.addRow({i < 3000 ? QStringLiteral("F-%1").arg(i) : QStringLiteral("tekrar %1").arg(i % 3),
+                  QStringLiteral("Ağaç çileği %1").arg(i % 5), i * 1.1 + 0.001,
+                  base.addDays(i % 2000), i, i % 7 == 0 ? QVariant() : QVariant(-i)});
+    }
+    w.finish();
+
+    const QStringList faults = workbookFaults(path);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u"; ").toStdString();
+    static const char check[] = R"(
+import json, struct, sys, xlrd
+from xlrd import compdoc
+raw = open(sys.argv[1], 'rb').read()
+data = compdoc.CompDoc(raw).get_named_stream('Workbook')
+pos = 0
+while struct.unpack_from('<H', data, pos)[0] != 0x00FC:
+    pos += 4 + struct.unpack_from('<H', data, pos + 2)[0]
+book = xlrd.open_workbook(sys.argv[1])
+out = {"sheets": [], "bad": [], "difat": struct.unpack_from('<I', raw, 72)[0],
+       "unique": struct.unpack_from('<I', data, pos + 8)[0]}
+i = 0
+for sh in book.sheets():
+    out["sheets"].append([sh.name, sh.nrows] + sh.row_values(0))
+    for r in range(1, sh.nrows):
+        row = sh.row(r)
+        first = "F-%d" % i if i < 3000 else "tekrar %d" % (i % 3)
+        good = (row[0].value == first and row[1].value == "Ağaç çileği %d" % (i % 5)
+                and row[2].ctype == 2 and row[2].value == i * 1.1 + 0.001
+                and row[3].ctype == 3 and row[3].value == 43831 + i % 2000
+                and row[4].value == i
+                and (row[5].ctype == 0 if i % 7 == 0 else row[5].value == -i))
+        if not good and len(out["bad"]) < 5: out["bad"].append(i)
+        i += 1
+out["rows"] = i
+json.dump(out, sys.stdout)
+)";
+    const QJsonObject result = runPython(check, {path}).object();
+    EXPECT_EQ(result["rows"].toInt(), count);
+    EXPECT_EQ(result["bad"].toArray(), QJsonArray());
+    EXPECT_GT(result["difat"].toInt(), 0);
+    // 3,000 unique numbers, 5 names, 3 repeated texts and a few while the
+    // first column's sharing was off: far fewer than the 280,000 texts.
+    EXPECT_LT(result["unique"].toInt(), 6000);
+    const QJsonArray sheets = result["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 3);
+    const int sizes[] = {65536, 65536, count - 2 * 65535 + 1};
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(sheets.at(s)[0].toString(),
+                  s == 0 ? QStringLiteral("Hareketler") : QStringLiteral("Hareketler (%1)").arg(s + 1));
+        EXPECT_EQ(sheets.at(s)[1].toInt(), sizes[s]);
+        EXPECT_EQ(sheets.at(s)[2].toString(), QStringLiteral("No"));
+        EXPECT_EQ(sheets.at(s)[7].toString(), QStringLiteral("Eksi"));
     }
 }
 
