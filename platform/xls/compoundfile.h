@@ -23,7 +23,9 @@ class CompoundFile {
 public:
     static constexpr std::size_t sectorSize = 512;
 
-    // fd stays owned by the caller; targetName only serves the error messages.
+    // fd stays owned by the caller and must be open for reading too (a
+    // QSaveFile's temporary file is): insertGap() reads back what it moves.
+    // targetName only serves the error messages.
     CompoundFile(int fd, const QString &targetName);
 
     qint64 bodySize() const { return flushed_ + static_cast<qint64>(pending_.size()); }
