@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 namespace hal {
 
@@ -54,24 +53,29 @@ QString dateText(const QDate &d) {
 
 // RK packs many numbers into 30 bits: small integers, integers/100 and doubles
 // whose low 34 bits are zero. The decoded value must equal v exactly.
-std::optional<std::uint32_t> rkValue(double v) {
+// (A flag and an out parameter rather than an optional: returning that through
+// memory stalled the hot loop.)
+inline bool rkValue(double v, std::uint32_t &rk) {
     constexpr double limit = 536870912.0; // 2^29
     if (v >= -limit && v < limit) {
         const auto i = static_cast<std::int32_t>(v);
-        if (static_cast<double>(i) == v)
-            return (static_cast<std::uint32_t>(i) << 2) | 2u;
+        if (static_cast<double>(i) == v) {
+            rk = (static_cast<std::uint32_t>(i) << 2) | 2u;
+            return true;
+        }
         const double hundred = v * 100.0;
         if (hundred >= -limit && hundred < limit) {
             const auto h = static_cast<std::int32_t>(hundred);
-            if (static_cast<double>(h) == hundred && static_cast<double>(h) / 100.0 == v)
-                return (static_cast<std::uint32_t>(h) << 2) | 3u;
+            if (static_cast<double>(h) == hundred && static_cast<double>(h) / 100.0 == v) {
+                rk = (static_cast<std::uint32_t>(h) << 2) | 3u;
+                return true;
+            }
         }
     }
     std::uint64_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
-    if ((bits & 0x3FFFFFFFFull) == 0)
-        return static_cast<std::uint32_t>(bits >> 32);
-    return std::nullopt;
+    rk = static_cast<std::uint32_t>(bits >> 32);
+    return (bits & 0x3FFFFFFFFull) == 0;
 }
 
 int integerDigits(double v) {
@@ -429,8 +433,8 @@ struct XlsWriter::State {
             putText(column, QString::number(v));
             return;
         }
-        if (const auto rk = rkValue(v)) {
-            le32(cell(biff::Rk, 10, column, xf), *rk);
+        if (std::uint32_t rk = 0; rkValue(v, rk)) {
+            le32(cell(biff::Rk, 10, column, xf), rk);
         } else {
             char *p = cell(biff::Number, 14, column, xf);
             std::uint64_t bits = 0;
