@@ -14,6 +14,7 @@
 
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -99,13 +100,49 @@ int numberWidth(double v, int decimals) {
 // Column widths count in widths of the digit 0; capitals are wider than that in
 // the usual spreadsheet fonts, and the register names are all in capitals.
 int textWidth(QStringView text) {
+    // Quarters of a digit for the Latin letters, Turkish ones included, at hand.
+    static const auto latin = [] {
+        std::array<std::uint8_t, 0x180> q{};
+        for (char16_t c = 0; c < q.size(); ++c)
+            q[c] = QChar(c).isUpper() ? 5 : 4;
+        return q;
+    }();
     int quarters = 0;
     for (const QChar c : text) {
-        if (!c.isLowSurrogate())
+        if (c.unicode() < latin.size())
+            quarters += latin[c.unicode()];
+        else if (!c.isLowSurrogate())
             quarters += c.isUpper() ? 5 : 4;
     }
     return (quarters + 3) / 4;
 }
+
+// The widest number of a column so far, kept as the largest magnitude of each
+// sort of number that shows differently (negative or not, whole or not), so the
+// width is reckoned once at the end rather than for every cell.
+class NumberExtent {
+public:
+    void add(double v) {
+        const double a = std::fabs(v);
+        const bool whole = a >= 4503599627370496.0 || // 2^52: no fraction left
+                           static_cast<double>(static_cast<std::int64_t>(v)) == v;
+        double &largest = largest_[(v < 0 ? 2 : 0) + (whole ? 0 : 1)];
+        if (a > largest)
+            largest = a;
+    }
+    int width(int decimals) const {
+        int widest = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (largest_[i] >= 0)
+                widest = std::max(widest,
+                                  numberWidth(i >= 2 ? -largest_[i] : largest_[i], decimals));
+        }
+        return widest;
+    }
+
+private:
+    double largest_[4] = {-1, -1, -1, -1};
+};
 
 QString cleanSheetName(const QString &name) {
     QString out = name.trimmed();
@@ -251,6 +288,7 @@ struct XlsWriter::State {
     std::vector<std::uint16_t> numberXf_;
     std::vector<int> decimals_;
     std::vector<int> contentWidth_;
+    std::vector<NumberExtent> numbers_;
     std::vector<TextSharing> sharing_;
     QStringList customFormats_;
     QString sheetName_;
@@ -461,7 +499,16 @@ struct XlsWriter::State {
     }
 
     void putNumber(int column, double d) {
-        putNumber(column, d, numberXf_[column], numberWidth(d, decimals_[column]));
+        if (!std::isfinite(d)) {
+            putText(column, QString::number(d));
+            return;
+        }
+        putNumber(column, d, numberXf_[column], 0);
+        numbers_[column].add(d);
+    }
+
+    int columnWidth(std::size_t c) const {
+        return std::max(contentWidth_[c], numbers_[c].width(decimals_[c]));
     }
 
     void putCell(int column, const QVariant &v) {
@@ -551,6 +598,7 @@ void XlsWriter::begin(const QString &path, const QString &sheetName,
     }
     s.contentWidth_.assign(columns.size(), 0);
     s.sharing_.assign(columns.size(), TextSharing());
+    s.numbers_.assign(columns.size(), NumberExtent());
     s.columns_ = std::move(columns);
     s.sheetName_ = cleanSheetName(sheetName);
     s.startSheet();
@@ -697,7 +745,7 @@ ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet, qint64 sheetAt,
 
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const double chars =
-            columns_[c].width_ > 0 ? columns_[c].width_ : std::clamp(contentWidth_[c], 4, 80) + 2.0;
+            columns_[c].width_ > 0 ? columns_[c].width_ : std::clamp(columnWidth(c), 4, 80) + 2.0;
         r = b.beginRecord(biff::ColInfo);
         b.u16(static_cast<std::uint16_t>(c));
         b.u16(static_cast<std::uint16_t>(c));

@@ -111,6 +111,34 @@ TEST(XlsWriter, CellsReadBackWithTheirTypesFormatsAndBoldHeader) {
     EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("liste.xls")});
 }
 
+// Columns without a set width fit their widest cell as shown: digits, thousands
+// separators, the format's decimals (ten for a fraction in General), the sign;
+// capitals count wider than other letters.
+TEST(XlsWriter, ColumnsFitTheirWidestCell) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("genislik.xls"));
+    XlsWriter w;
+    w.begin(path, QStringLiteral("Sayfa1"),
+            {{}, {QStringLiteral("#,##0.00")}, {}, {}, {QStringLiteral("#,##0")}, {{}, 30}});
+    w.addRow({-1234.5, 1234567.891, QStringLiteral("ÇĞ"), QDate(2024, 5, 1), -5, 1});
+    w.addRow({7, -3.0, QStringLiteral("abcdef"), QVariant(), 99999999.0, 2});
+    w.addRow({123456789012.0, 0.5, QStringLiteral("ŞİRKET"), QVariant(), 12.5, 3});
+    w.finish();
+
+    static const char check[] = R"(
+import json, sys, xlrd
+sh = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)
+json.dump([sh.colinfo_map[c].width for c in range(6)], sys.stdout)
+)";
+    const QJsonArray widths = runPython(check, {path}).array();
+    // In characters, two more than the content: -1234.5 in General shows ten
+    // decimals (17); 1,234,567.89 (12); ŞİRKET all capitals (8); a date (10);
+    // 99,999,999 (10); the set width stays.
+    const double expected[] = {19, 14, 10, 12, 12, 30};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(widths.at(c).toInt(), static_cast<int>(expected[c] * 256)) << "column " << c;
+}
+
 // Enough text to spread the string table over many CONTINUE records, with
 // strings of both encodings split at every kind of boundary.
 TEST(XlsWriter, LongStringTableSurvivesContinueRecords) {
