@@ -139,16 +139,19 @@ void CompoundFile::flush() {
     writeAt(static_cast<qint64>(sectorSize) + flushed_, pending_.data(), pending_.size());
     flushed_ += static_cast<qint64>(pending_.size());
     pending_.clear();
+    if (flushed_ - writebackFrom_ >= writebackStep)
+        startWriteback();
+}
+
+// Starts the disk writing what is complete while the rest is still being made,
+// so the flush at the end only waits for the last part. Durability still comes
+// from that flush; this is only a head start.
+void CompoundFile::startWriteback() {
 #ifdef __linux__
-    // Start the disk writing what is complete while the rest is still being made,
-    // so the flush at the end only waits for the last part. Durability still comes
-    // from that flush; this is only a head start.
-    if (flushed_ - writebackFrom_ >= writebackStep) {
-        ::sync_file_range(fd_, static_cast<off_t>(sectorSize) + writebackFrom_,
-                          flushed_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
-        writebackFrom_ = flushed_;
-    }
+    ::sync_file_range(fd_, static_cast<off_t>(sectorSize) + writebackFrom_,
+                      flushed_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
 #endif
+    writebackFrom_ = flushed_;
 }
 
 void CompoundFile::insertGap(qint64 at, std::size_t count) {
@@ -244,6 +247,7 @@ void CompoundFile::finishSectors(qint64 prefixSize,
     // The last body sector is completed with zeros.
     pending_.resize(pending_.size() + (sectorSize - bodySize() % sectorSize) % sectorSize, '\0');
     flush();
+    startWriteback();
 
     const std::size_t bodySectors = static_cast<std::size_t>(flushed_) / sectorSize;
     const auto prefixSectors = static_cast<std::size_t>(prefixSize) / sectorSize;

@@ -57,6 +57,7 @@ public:
 
 private:
     void flush();
+    void startWriteback();
     void writeAt(qint64 at, const char *data, std::size_t size);
     void readAt(qint64 at, char *data, std::size_t size);
     [[noreturn]] void fail(const QString &what) const;
