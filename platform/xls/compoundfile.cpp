@@ -135,23 +135,86 @@ void CompoundFile::readAt(qint64 at, char *data, std::size_t size) {
     }
 }
 
+CompoundFile::~CompoundFile() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
 void CompoundFile::flush() {
-    writeAt(static_cast<qint64>(sectorSize) + flushed_, pending_.data(), pending_.size());
-    flushed_ += static_cast<qint64>(pending_.size());
+    if (pending_.empty())
+        return;
+    Job job{std::move(pending_), static_cast<qint64>(sectorSize) + flushed_};
+    flushed_ += static_cast<qint64>(job.data_.size());
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return jobs_.size() < maxQueued || error_; });
+        if (error_)
+            std::rethrow_exception(error_);
+        jobs_.push_back(std::move(job));
+        if (!spare_.empty()) {
+            pending_ = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    changed_.notify_all();
     pending_.clear();
-    if (flushed_ - writebackFrom_ >= writebackStep)
-        startWriteback();
+    pending_.reserve(flushThreshold + (flushThreshold >> 3));
+    if (!thread_.joinable())
+        thread_ = std::thread([this] { run(); });
+}
+
+void CompoundFile::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (stop_)
+            return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        std::exception_ptr error;
+        try {
+            writeAt(job.at_, job.data_.data(), job.data_.size());
+            const qint64 end = job.at_ + static_cast<qint64>(job.data_.size()) -
+                               static_cast<qint64>(sectorSize);
+            if (end - writebackFrom_ >= writebackStep)
+                startWriteback(end);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        busy_ = false;
+        if (error) {
+            error_ = error;
+            jobs_.clear();
+        }
+        spare_.push_back(std::move(job.data_));
+        changed_.notify_all();
+    }
+}
+
+void CompoundFile::drain() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    if (error_)
+        std::rethrow_exception(error_);
 }
 
 // Starts the disk writing what is complete while the rest is still being made,
 // so the flush at the end only waits for the last part. Durability still comes
 // from that flush; this is only a head start.
-void CompoundFile::startWriteback() {
+void CompoundFile::startWriteback(qint64 end) {
 #ifdef __linux__
-    ::sync_file_range(fd_, static_cast<off_t>(sectorSize) + writebackFrom_,
-                      flushed_ - writebackFrom_, SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(fd_, static_cast<off_t>(sectorSize) + writebackFrom_, end - writebackFrom_,
+                      SYNC_FILE_RANGE_WRITE);
 #endif
-    writebackFrom_ = flushed_;
+    writebackFrom_ = end;
 }
 
 void CompoundFile::insertGap(qint64 at, std::size_t count) {
@@ -160,6 +223,7 @@ void CompoundFile::insertGap(qint64 at, std::size_t count) {
         return;
     }
     flush();
+    drain();
     // Move the tail up from its end down, so nothing is overwritten before it moved.
     std::vector<char> chunk(flushThreshold);
     qint64 end = flushed_;
@@ -178,6 +242,7 @@ void CompoundFile::insertGap(qint64 at, std::size_t count) {
 void CompoundFile::overwrite(qint64 at, const std::string &bytes) {
     std::size_t done = 0;
     if (at < flushed_) {
+        drain();
         done = static_cast<std::size_t>(std::min<qint64>(flushed_ - at, qint64(bytes.size())));
         writeAt(static_cast<qint64>(sectorSize) + at, bytes.data(), done);
     }
@@ -247,7 +312,8 @@ void CompoundFile::finishSectors(qint64 prefixSize,
     // The last body sector is completed with zeros.
     pending_.resize(pending_.size() + (sectorSize - bodySize() % sectorSize) % sectorSize, '\0');
     flush();
-    startWriteback();
+    drain();
+    startWriteback(flushed_);
 
     const std::size_t bodySectors = static_cast<std::size_t>(flushed_) / sectorSize;
     const auto prefixSectors = static_cast<std::size_t>(prefixSize) / sectorSize;

@@ -2,9 +2,15 @@
 
 #include <QString>
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace hal::biff {
 
@@ -19,6 +25,10 @@ namespace hal::biff {
 // fills whole sectors: finish() needs its size to be a multiple of
 // sectorSize unless usesMiniStream() says the stream is too small to take sectors
 // at all (then it is stored in the mini stream, as the format requires).
+//
+// The body goes to the file from a thread of its own, in pieces of about a
+// megabyte, so the kernel's copying overlaps with making the next piece. An
+// error there comes out of the next call that hands over or waits for data.
 class CompoundFile {
 public:
     static constexpr std::size_t sectorSize = 512;
@@ -27,6 +37,9 @@ public:
     // QSaveFile's temporary file is): insertGap() reads back what it moves.
     // targetName only serves the error messages.
     CompoundFile(int fd, const QString &targetName);
+    ~CompoundFile();
+    CompoundFile(const CompoundFile &) = delete;
+    CompoundFile &operator=(const CompoundFile &) = delete;
 
     qint64 bodySize() const { return flushed_ + static_cast<qint64>(pending_.size()); }
 
@@ -56,8 +69,16 @@ public:
     static constexpr std::size_t flushThreshold = std::size_t(1) << 20;
 
 private:
+    struct Job {
+        std::string data_;
+        qint64 at_;
+    };
+
     void flush();
-    void startWriteback();
+    // Waits until the thread has written everything handed to it.
+    void drain();
+    void run();
+    void startWriteback(qint64 end);
     void writeAt(qint64 at, const char *data, std::size_t size);
     void readAt(qint64 at, char *data, std::size_t size);
     [[noreturn]] void fail(const QString &what) const;
@@ -67,9 +88,19 @@ private:
     int fd_;
     QString targetName_;
     std::string pending_;
-    qint64 flushed_ = 0; // body bytes on disk, from file offset sectorSize
-    qint64 writebackFrom_ = 0;
+    qint64 flushed_ = 0; // body bytes handed to the file, from file offset sectorSize
+    qint64 writebackFrom_ = 0; // the thread's once it runs
     static constexpr qint64 writebackStep = qint64(4) << 20;
+    static constexpr std::size_t maxQueued = 2;
+
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Job> jobs_;
+    std::vector<std::string> spare_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::exception_ptr error_;
 };
 
 } // namespace hal::biff

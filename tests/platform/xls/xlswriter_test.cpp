@@ -1,4 +1,5 @@
 #include "platform/xls/exporterror.h"
+#include "platform/xls/spoolfile.h"
 #include "platform/xls/xlswriter.h"
 #include "tests/platform/xls/readback.h"
 
@@ -448,4 +449,29 @@ TEST(XlsWriter, BadInputFailsWithoutTouchingTheTarget) {
         EXPECT_TRUE(e.reason().contains(QStringLiteral("klasör bulunamadı"))) << e.what();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("yok"))));
+}
+
+// The string table's scratch space moves to a temporary file past a few
+// megabytes; patches and the copy must find the bytes on either side.
+TEST(SpoolFile, BytesSurviveTheMoveToDisk) {
+    hal::biff::SpoolFile spool(QStringLiteral("deneme.xls"));
+    std::string expected;
+    for (int i = 0; expected.size() < (std::size_t(5) << 20); ++i) {
+        const std::string piece(std::size_t(1000 + i % 9000), static_cast<char>('a' + i % 26));
+        spool.write(piece);
+        expected += piece;
+    }
+    spool.patch(4, "ABCD", 4);
+    expected.replace(4, 4, "ABCD");
+    const qint64 end = spool.size();
+    spool.patch(end - 3, "xyz", 3);
+    expected.replace(expected.size() - 3, 3, "xyz");
+    ASSERT_EQ(end, static_cast<qint64>(expected.size()));
+    for (const auto &[from, to] : {std::pair<qint64, qint64>{0, end}, {2, 9}, {end - 10, end},
+                                   {(qint64(4) << 20) - 5, (qint64(4) << 20) + 5}}) {
+        std::string copied;
+        spool.copyTo(from, to, [&](const char *data, qint64 size) { copied.append(data, size); });
+        EXPECT_EQ(copied, expected.substr(std::size_t(from), std::size_t(to - from)))
+            << from << ".." << to;
+    }
 }
