@@ -8,8 +8,8 @@
 #include "platform/xls/tableexport.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QDate>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
@@ -23,7 +23,6 @@
 #include <vector>
 
 namespace {
-
 
 // Rows are computed from their number as the walk reaches them.
 class GeneratedTable : public hal::TableSource {
@@ -125,9 +124,7 @@ public:
     void next() const override { at_ += static_cast<std::size_t>(columnCount()); }
     bool atEnd() const override { return at_ >= values_.size(); }
     QVariant value(int c) const override { return values_[at_ + static_cast<std::size_t>(c)]; }
-    QString displayText(int c) const override {
-        return texts_[at_ + static_cast<std::size_t>(c)];
-    }
+    QString displayText(int c) const override { return texts_[at_ + static_cast<std::size_t>(c)]; }
 
 private:
     const GeneratedTable &source_;
@@ -158,7 +155,8 @@ int main(int argc, char **argv) {
         [&] {
             hal::bench::resetPeakResident();
             const long before = hal::bench::residentKb();
-            const hal::bench::Cost c = hal::bench::cost([&] { hal::exportTable(table, path, word); });
+            const hal::bench::Cost c =
+                hal::bench::cost([&] { hal::exportTable(table, path, word); });
             peakKb = std::max(peakKb, hal::bench::peakResidentKb() - before);
             return c.wall;
         },

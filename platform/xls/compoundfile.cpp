@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
 #include <vector>
@@ -63,9 +63,8 @@ std::string header(std::uint32_t fatSectors, std::uint32_t firstDirectory,
     return h;
 }
 
-void directoryEntry(std::string &sector, std::size_t index, const char16_t *name,
-                    std::uint8_t type, std::uint32_t child, std::uint32_t start,
-                    std::uint32_t size) {
+void directoryEntry(std::string &sector, std::size_t index, const char16_t *name, std::uint8_t type,
+                    std::uint32_t child, std::uint32_t start, std::uint32_t size) {
     const std::size_t at = index * directoryEntrySize;
     std::size_t length = 0;
     for (; name[length] != 0; ++length)
@@ -95,14 +94,13 @@ std::string directory(std::uint32_t rootStart, std::uint32_t rootSize, std::uint
 
 } // namespace
 
-CompoundFile::CompoundFile(int fd, const QString &targetName)
-    : fd_(fd), targetName_(targetName) {
+CompoundFile::CompoundFile(int fd, const QString &targetName) : fd_(fd), targetName_(targetName) {
     pending_.reserve(flushThreshold + (flushThreshold >> 3));
 }
 
 void CompoundFile::fail(const QString &what) const {
-    throw ExportError(targetName_, what + QStringLiteral(": ") +
-                                       QString::fromLocal8Bit(std::strerror(errno)));
+    throw ExportError(targetName_,
+                      what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 void CompoundFile::writeAt(qint64 at, const char *data, std::size_t size) {
@@ -181,8 +179,8 @@ void CompoundFile::run() {
         std::exception_ptr error;
         try {
             writeAt(job.at_, job.data_.data(), job.data_.size());
-            const qint64 end = job.at_ + static_cast<qint64>(job.data_.size()) -
-                               static_cast<qint64>(sectorSize);
+            const qint64 end =
+                job.at_ + static_cast<qint64>(job.data_.size()) - static_cast<qint64>(sectorSize);
             if (end - writebackFrom_ >= writebackStep)
                 startWriteback(end);
         } catch (...) {
@@ -255,8 +253,7 @@ bool CompoundFile::usesMiniStream(qint64 prefixSize) const {
     return flushed_ == 0 && prefixSize + bodySize() < miniStreamCutoff;
 }
 
-void CompoundFile::finish(qint64 prefixSize,
-                          const std::function<void(const Sink &)> &writePrefix) {
+void CompoundFile::finish(qint64 prefixSize, const std::function<void(const Sink &)> &writePrefix) {
     if (!usesMiniStream(prefixSize)) {
         finishSectors(prefixSize, writePrefix);
         return;
@@ -323,9 +320,9 @@ void CompoundFile::finishSectors(qint64 prefixSize,
     while (true) {
         const std::size_t total = directoryAt + 1 + fatSectors + difatSectors;
         const std::size_t fat = sectorsFor(total, entriesPerSector);
-        const std::size_t difat =
-            fat > headerDifatEntries ? sectorsFor(fat - headerDifatEntries, entriesPerSector - 1)
-                                     : 0;
+        const std::size_t difat = fat > headerDifatEntries
+                                      ? sectorsFor(fat - headerDifatEntries, entriesPerSector - 1)
+                                      : 0;
         if (fat == fatSectors && difat == difatSectors)
             break;
         fatSectors = fat;
@@ -339,8 +336,8 @@ void CompoundFile::finishSectors(qint64 prefixSize,
     const std::size_t streamStart = prefixSectors > 0 ? bodySectors : 0;
     for (std::size_t i = 0; i < prefixSectors; ++i)
         fat[bodySectors + i] = i + 1 < prefixSectors ? std::uint32_t(bodySectors + i + 1)
-                               : bodySectors > 0    ? 0u
-                                                    : endOfChain;
+                               : bodySectors > 0     ? 0u
+                                                     : endOfChain;
     for (std::size_t i = 0; i < bodySectors; ++i)
         fat[i] = i + 1 < bodySectors ? std::uint32_t(i + 1) : endOfChain;
     fat[directoryAt] = endOfChain;
@@ -364,7 +361,7 @@ void CompoundFile::finishSectors(qint64 prefixSize,
         throw std::logic_error("compound file prefix of the wrong size");
 
     std::string tail = directory(endOfChain, 0, static_cast<std::uint32_t>(streamStart),
-                      static_cast<std::uint32_t>(streamSize));
+                                 static_cast<std::uint32_t>(streamSize));
     const std::size_t fatFrom = tail.size();
     tail.resize(fatFrom + fat.size() * 4);
     for (std::size_t i = 0; i < fat.size(); ++i)

@@ -88,7 +88,7 @@ private:
     int fd_;
     QString targetName_;
     std::string pending_;
-    qint64 flushed_ = 0; // body bytes handed to the file, from file offset sectorSize
+    qint64 flushed_ = 0;       // body bytes handed to the file, from file offset sectorSize
     qint64 writebackFrom_ = 0; // the thread's once it runs
     static constexpr qint64 writebackStep = qint64(4) << 20;
     static constexpr std::size_t maxQueued = 2;

@@ -168,8 +168,7 @@ void SharedStrings::padTo(qint64 before, qint64 after, std::size_t alignment) {
         if (unique_ % bucketSize == 0)
             ++buckets;
     }
-    const qint64 end =
-        before + size() + 3 + 6 + 8 * static_cast<qint64>(buckets) + after;
+    const qint64 end = before + size() + 3 + 6 + 8 * static_cast<qint64>(buckets) + after;
     const auto a = static_cast<qint64>(alignment);
     appendNew(QString((a - end % a) % a, u' '));
 }

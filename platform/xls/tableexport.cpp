@@ -173,7 +173,7 @@ ValueKind cellKind(const QVariant &value) {
     switch (value.typeId()) {
     case QMetaType::QString:
         return static_cast<const QString *>(value.constData())->isNull() ? ValueKind::Null
-                                                                          : ValueKind::Text;
+                                                                         : ValueKind::Text;
     case QMetaType::Double:
         return ValueKind::Float;
     case QMetaType::Int:

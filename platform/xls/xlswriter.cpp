@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QSaveFile>
 
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -134,8 +133,8 @@ public:
         int widest = 0;
         for (int i = 0; i < 4; ++i) {
             if (largest_[i] >= 0)
-                widest = std::max(widest,
-                                  numberWidth(i >= 2 ? -largest_[i] : largest_[i], decimals));
+                widest =
+                    std::max(widest, numberWidth(i >= 2 ? -largest_[i] : largest_[i], decimals));
         }
         return widest;
     }
@@ -461,9 +460,9 @@ struct XlsWriter::State {
 
     void putText(int column, QStringView text) {
         // Measuring is only worth it when the text could be the column's widest.
-        const int widest = static_cast<int>(std::min<qsizetype>((text.size() * 5 + 3) / 4, 1 << 20));
-        putText(column, text, xfGeneral,
-                widest > contentWidth_[column] ? textWidth(text) : 0);
+        const int widest =
+            static_cast<int>(std::min<qsizetype>((text.size() * 5 + 3) / 4, 1 << 20));
+        putText(column, text, xfGeneral, widest > contentWidth_[column] ? textWidth(text) : 0);
     }
 
     void putNumber(int column, double v, std::uint16_t xf, int width) {
@@ -524,8 +523,7 @@ struct XlsWriter::State {
             putNumber(column, *static_cast<const int *>(v.constData()));
             return;
         case QMetaType::LongLong:
-            putNumber(column,
-                      static_cast<double>(*static_cast<const qlonglong *>(v.constData())));
+            putNumber(column, static_cast<double>(*static_cast<const qlonglong *>(v.constData())));
             return;
         case QMetaType::QDate:
             putDate(column, *static_cast<const QDate *>(v.constData()), QTime(0, 0), false);
@@ -718,8 +716,7 @@ ByteBuffer XlsWriter::State::globals(std::vector<std::size_t> &sheetOffsetAt) co
     return b;
 }
 
-ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet, qint64 sheetAt,
-                                        qint64 cellsAt) const {
+ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet, qint64 sheetAt, qint64 cellsAt) const {
     const std::size_t bofSize = 20;
     const std::size_t indexSize = 20 + 4 * sheet.dbCells_.size();
     const std::size_t size = headerSize(sheet);
@@ -815,9 +812,9 @@ void XlsWriter::State::writeWorkbook() {
     for (std::size_t i = 1; i < sheets_.size(); ++i) {
         const Sheet &sheet = sheets_[i];
         head.patchU32(sheetOffsetAt[i], static_cast<std::uint32_t>(prefixSize + sheet.headerAt_));
-        file_->overwrite(sheet.headerAt_, sheetHeader(sheet, prefixSize + sheet.headerAt_,
-                                                      prefixSize + sheet.cellsAt_)
-                                              .data());
+        file_->overwrite(
+            sheet.headerAt_,
+            sheetHeader(sheet, prefixSize + sheet.headerAt_, prefixSize + sheet.cellsAt_).data());
     }
 
     file_->finish(prefixSize, [&](const biff::CompoundFile::Sink &sink) {

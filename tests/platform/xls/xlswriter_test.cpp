@@ -352,7 +352,8 @@ TEST(XlsWriter, LargeWorkbookOverThreeSheets) {
     const int count = 140000;
     const QDate base(2020, 1, 1);
     XlsWriter w;
-    w.begin(path, QStringLiteral("Hareketler"), {{}, {}, {QStringLiteral("#,##0.000")}, {}, {}, {}});
+    w.begin(path, QStringLiteral("Hareketler"),
+            {{}, {}, {QStringLiteral("#,##0.000")}, {}, {}, {}});
     w.addHeader({QStringLiteral("No"), QStringLiteral("Ürün"), QStringLiteral("Miktar"),
                  QStringLiteral("Tarih"), QStringLiteral("Sıra"), QStringLiteral("Eksi")});
     for (int i = 0; i < count; ++i) {
@@ -402,8 +403,9 @@ json.dump(out, sys.stdout)
     ASSERT_EQ(sheets.size(), 3);
     const int sizes[] = {65536, 65536, count - 2 * 65535 + 1};
     for (int s = 0; s < 3; ++s) {
-        EXPECT_EQ(sheets.at(s)[0].toString(),
-                  s == 0 ? QStringLiteral("Hareketler") : QStringLiteral("Hareketler (%1)").arg(s + 1));
+        EXPECT_EQ(sheets.at(s)[0].toString(), s == 0
+                                                  ? QStringLiteral("Hareketler")
+                                                  : QStringLiteral("Hareketler (%1)").arg(s + 1));
         EXPECT_EQ(sheets.at(s)[1].toInt(), sizes[s]);
         EXPECT_EQ(sheets.at(s)[2].toString(), QStringLiteral("No"));
         EXPECT_EQ(sheets.at(s)[7].toString(), QStringLiteral("Eksi"));
@@ -467,7 +469,9 @@ TEST(SpoolFile, BytesSurviveTheMoveToDisk) {
     spool.patch(end - 3, "xyz", 3);
     expected.replace(expected.size() - 3, 3, "xyz");
     ASSERT_EQ(end, static_cast<qint64>(expected.size()));
-    for (const auto &[from, to] : {std::pair<qint64, qint64>{0, end}, {2, 9}, {end - 10, end},
+    for (const auto &[from, to] : {std::pair<qint64, qint64>{0, end},
+                                   {2, 9},
+                                   {end - 10, end},
                                    {(qint64(4) << 20) - 5, (qint64(4) << 20) + 5}}) {
         std::string copied;
         spool.copyTo(from, to, [&](const char *data, qint64 size) { copied.append(data, size); });
