@@ -2,6 +2,7 @@
 
 #include "platform/value/valuekind.h"
 #include "platform/xls/biffbuffer.h"
+#include "platform/xls/cellmeasure.h"
 #include "platform/xls/compoundfile.h"
 #include "platform/xls/exporterror.h"
 #include "platform/xls/numberformat.h"
@@ -20,6 +21,10 @@
 namespace hal {
 
 using biff::ByteBuffer;
+using biff::NumberExtent;
+using biff::rkValue;
+using biff::TextSharing;
+using biff::textWidth;
 
 namespace {
 
@@ -50,98 +55,6 @@ const QDate firstSerialDate(1900, 3, 1);
 QString dateText(const QDate &d) {
     return d.toString(QStringLiteral("dd.MM.yyyy"));
 }
-
-// RK packs many numbers into 30 bits: small integers, integers/100 and doubles
-// whose low 34 bits are zero. The decoded value must equal v exactly.
-// (A flag and an out parameter rather than an optional: returning that through
-// memory stalled the hot loop.)
-inline bool rkValue(double v, std::uint32_t &rk) {
-    constexpr double limit = 536870912.0; // 2^29
-    if (v >= -limit && v < limit) {
-        const auto i = static_cast<std::int32_t>(v);
-        if (static_cast<double>(i) == v) {
-            rk = (static_cast<std::uint32_t>(i) << 2) | 2u;
-            return true;
-        }
-        const double hundred = v * 100.0;
-        if (hundred >= -limit && hundred < limit) {
-            const auto h = static_cast<std::int32_t>(hundred);
-            if (static_cast<double>(h) == hundred && static_cast<double>(h) / 100.0 == v) {
-                rk = (static_cast<std::uint32_t>(h) << 2) | 3u;
-                return true;
-            }
-        }
-    }
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    rk = static_cast<std::uint32_t>(bits >> 32);
-    return (bits & 0x3FFFFFFFFull) == 0;
-}
-
-int integerDigits(double v) {
-    const double a = std::fabs(v);
-    // Infinity and NaN show as short texts.
-    if (!std::isfinite(a))
-        return 3;
-    int digits = 1;
-    for (double limit = 10.0; a >= limit && digits < 20; limit *= 10.0)
-        ++digits;
-    return digits;
-}
-
-// Characters a number takes on screen in a format with the given decimals.
-int numberWidth(double v, int decimals) {
-    const int digits = std::min(integerDigits(v), 20);
-    const int shownDecimals = decimals < 0 ? (v == std::floor(v) ? 0 : 10) : decimals;
-    return digits + (digits - 1) / 3 + (shownDecimals > 0 ? shownDecimals + 1 : 0) + (v < 0);
-}
-
-// Column widths count in widths of the digit 0; capitals are wider than that in
-// the usual spreadsheet fonts, and the register names are all in capitals.
-int textWidth(QStringView text) {
-    // Quarters of a digit for the Latin letters, Turkish ones included, at hand.
-    static const auto latin = [] {
-        std::array<std::uint8_t, 0x180> q{};
-        for (char16_t c = 0; c < q.size(); ++c)
-            q[c] = QChar(c).isUpper() ? 5 : 4;
-        return q;
-    }();
-    int quarters = 0;
-    for (const QChar c : text) {
-        if (c.unicode() < latin.size())
-            quarters += latin[c.unicode()];
-        else if (!c.isLowSurrogate())
-            quarters += c.isUpper() ? 5 : 4;
-    }
-    return (quarters + 3) / 4;
-}
-
-// The widest number of a column so far, kept as the largest magnitude of each
-// sort of number that shows differently (negative or not, whole or not), so the
-// width is reckoned once at the end rather than for every cell.
-class NumberExtent {
-public:
-    void add(double v) {
-        const double a = std::fabs(v);
-        const bool whole = a >= 4503599627370496.0 || // 2^52: no fraction left
-                           static_cast<double>(static_cast<std::int64_t>(v)) == v;
-        double &largest = largest_[(v < 0 ? 2 : 0) + (whole ? 0 : 1)];
-        if (a > largest)
-            largest = a;
-    }
-    int width(int decimals) const {
-        int widest = 0;
-        for (int i = 0; i < 4; ++i) {
-            if (largest_[i] >= 0)
-                widest =
-                    std::max(widest, numberWidth(i >= 2 ? -largest_[i] : largest_[i], decimals));
-        }
-        return widest;
-    }
-
-private:
-    double largest_[4] = {-1, -1, -1, -1};
-};
 
 QString cleanSheetName(const QString &name) {
     QString out = name.trimmed();
@@ -224,32 +137,6 @@ struct Sheet {
     int firstUsedColumn_ = XlsWriter::maxColumns;
     int endUsedColumn_ = 0;
     std::vector<qint64> dbCells_; // from cellsAt_
-};
-
-// Whether a column's texts repeat enough to be worth looking up in the string
-// table. Columns of unique texts (invoice numbers, notes) skip the lookup, which
-// costs a cache miss per cell and would fill the capped lookup with texts that
-// never come again; a sample keeps checking whether they started repeating.
-class TextSharing {
-public:
-    bool lookUp() const { return !skip_ || (seen_ & 15) == 0; }
-    void count(bool looked, bool found) {
-        ++seen_;
-        looked_ += looked;
-        hits_ += found;
-        if (seen_ % window != 0)
-            return;
-        // Skip below one repeat in 32, look again above one in 8.
-        skip_ = skip_ ? hits_ * 8 < looked_ : hits_ * 32 < looked_;
-        looked_ = hits_ = 0;
-    }
-
-private:
-    static constexpr std::uint32_t window = 1024;
-    std::uint32_t seen_ = 0;
-    std::uint32_t looked_ = 0;
-    std::uint32_t hits_ = 0;
-    bool skip_ = false;
 };
 
 // A row of the current block that has cells, and where they start in the block.
