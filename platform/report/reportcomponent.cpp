@@ -113,6 +113,9 @@ public:
     bool eof() const override { return inner_.eof(); }
     void endReading() override { inner_.endReading(); }
     QVariant value(const QString &field) const override { return inner_.value(field); }
+    QVariant value(int column) const override { return inner_.value(column); }
+    bool keepsRows() const override { return inner_.keepsRows(); }
+    QVariant valueAt(int row, int column) const override { return inner_.valueAt(row, column); }
 
 private:
     ReportData &inner_;

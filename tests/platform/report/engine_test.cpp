@@ -169,13 +169,13 @@ TEST_F(EngineTest, BandsGroupsAndExpressionsLandOnTheirPages) {
 TEST_F(EngineTest, StretchedTextPushesWhatIsBelowAndFootersSitAtTheBottom) {
     fill();
     report.prepare();
-    const auto &items = report.preparedReport().pages[0].items;
+    const std::vector<PageItem> items = report.preparedReport().pages[0].items();
     const PageItem &kase = items[0];
     const PageItem &period = items[1];
     EXPECT_GT(kase.rect.height(), 9.0) << "three lines need more than the 5 mm written";
     EXPECT_NEAR(period.rect.top() - kase.rect.bottom(), 5.0, 0.01);
     for (const PreparedPage &page : report.preparedReport().pages) {
-        const PageItem &pageNumber = page.items.back();
+        const PageItem pageNumber = page.items().back();
         EXPECT_NEAR(pageNumber.rect.top(), 297.0 - 12 - 13 + 3, 0.01);
     }
 }
