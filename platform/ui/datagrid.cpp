@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QScopeGuard>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 
 namespace hal::ui {
 
@@ -54,16 +56,37 @@ protected:
         for (int c = 0; c < h->count(); ++c) {
             if (h->isSectionHidden(c))
                 continue;
-            const QString text = grid_->footerText(c);
+            QFont cellFont;
+            const QString text = grid_->footerShownText(c, &cellFont);
             if (text.isEmpty())
                 continue;
             const QRect cell(h->sectionViewportPosition(c), 1, h->sectionSize(c), height() - 1);
             p.setPen(QColor(0xc8, 0xd1, 0xda));
             p.drawRect(cell.adjusted(1, 2, -2, -3));
             p.setPen(QColor(0x1d, 0x3a, 0x5a));
-            p.drawText(cell.adjusted(6, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+            p.setFont(cellFont);
+            p.drawText(cell.adjusted(kTextMargin, 0, -kTextMargin, 0),
+                       Qt::AlignRight | Qt::AlignVCenter, text);
         }
     }
+
+    // The whole total of the cell under the mouse, also where the cell shows "###".
+    bool event(QEvent *e) override {
+        if (e->type() == QEvent::ToolTip) {
+            const auto *help = static_cast<QHelpEvent *>(e);
+            const int c = grid_->horizontalHeader()->logicalIndexAt(help->pos().x());
+            const QString text = c >= 0 ? grid_->footerText(c) : QString();
+            if (text.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), text, this);
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
+public:
+    static constexpr int kTextMargin = 6;
 
 private:
     DataGrid *grid_;
@@ -739,6 +762,25 @@ QVariant DataGrid::footerValue(int column) const {
     return column >= 0 && column < static_cast<int>(footerValues_.size())
                ? footerValues_[static_cast<size_t>(column)]
                : QVariant();
+}
+
+QString DataGrid::footerShownText(int column, QFont *font) const {
+    QFont f = footer_->font();
+    f.setBold(true);
+    QString text = footerText(column);
+    const int width = horizontalHeader()->sectionSize(column) - 2 * GridFooter::kTextMargin;
+    if (!text.isEmpty() && QFontMetrics(f).horizontalAdvance(text) > width) {
+        bool fits = false;
+        for (qreal size = f.pointSizeF() - 0.5; !fits && size >= 6; size -= 0.5) {
+            f.setPointSizeF(size);
+            fits = QFontMetrics(f).horizontalAdvance(text) <= width;
+        }
+        if (!fits)
+            text = QStringLiteral("###");
+    }
+    if (font)
+        *font = f;
+    return text;
 }
 
 QString DataGrid::footerText(int column) const {

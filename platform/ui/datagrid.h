@@ -88,6 +88,10 @@ public:
     // The footer's value and text for a column (invalid / empty without a footer).
     QVariant footerValue(int column) const;
     QString footerText(int column) const;
+    // What the footer cell of a column shows at its present width: the total, drawn
+    // smaller where it is wider than the cell, or "###" where even the smallest size
+    // cannot hold it (never some of its digits). Its font is stored in *font.
+    QString footerShownText(int column, QFont *font = nullptr) const;
     // Recomputes the footer now (it otherwise follows the dataset by itself).
     void updateFooter();
     // Whether new totals are due (they are computed when the event loop next runs, or

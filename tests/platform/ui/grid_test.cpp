@@ -183,6 +183,35 @@ TEST_F(GridTest, FooterCoversExactlyTheListedRecordsWithParametersAndFollowsChan
     EXPECT_FALSE(grid.footerValue(2).isValid());
 }
 
+// A total wider than its cell is shown smaller or as "###", never cut to some of its
+// digits (a cut "000,000" of "500.000,000" reads as another amount).
+TEST_F(GridTest, FooterTotalTooWideForItsCellIsShrunkOrHiddenNeverCut) {
+    addProducts(2000);
+    auto ds = products();
+    DataSource src(ds.get(), QStringLiteral("DsUrunGir"));
+    DataGrid grid;
+    auto cols = productColumns();
+    cols[2].footer = FooterKind::Sum;
+    grid.setColumns(cols);
+    grid.setDataSource(&src);
+    ds->open();
+    const QString whole = grid.footerText(2);
+    ASSERT_EQ(whole, QStringLiteral("1.000.500,000"));
+    QFont normal;
+    grid.horizontalHeader()->resizeSection(2, 400);
+    EXPECT_EQ(grid.footerShownText(2, &normal), whole);
+    QFont smaller;
+    int shrunk = 0;
+    for (int width = 400; width >= 20; width -= 5) {
+        grid.horizontalHeader()->resizeSection(2, width);
+        const QString shown = grid.footerShownText(2, &smaller);
+        ASSERT_TRUE(shown == whole || shown == QStringLiteral("###")) << width;
+        shrunk += shown == whole && smaller.pointSizeF() < normal.pointSizeF();
+    }
+    EXPECT_GT(shrunk, 0);
+    EXPECT_EQ(grid.footerShownText(2), QStringLiteral("###"));
+}
+
 // A select the totals statement cannot wrap (a column name twice): no part of the rows
 // is passed off as their total; once every row is read the footer has it.
 TEST_F(GridTest, FooterStaysEmptyRatherThanTotallingAPart) {
