@@ -43,6 +43,47 @@ void noteActivated(QWidget *w) {
     if (list.size() > 16)
         list.erase(list.begin());
 }
+// Windows that take part in handing the keyboard around: no menus, tips or the desktop.
+bool ordinaryWindow(const QWidget *w) {
+    if (!w || !w->isWindow())
+        return false;
+    // The types share bits (a tool tip is a kind of popup): compare whole types.
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+           type != Qt::Desktop;
+}
+
+// The window that had the keyboard before w, still on the screen; else the window w
+// belongs to, else the program's main window.
+QWidget *openerOf(const QWidget *w) {
+    const auto &list = activated();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (*it && *it != w && (*it)->isVisible())
+            return *it;
+    if (QWidget *parent = w->parentWidget(); parent && parent->window()->isVisible())
+        return parent->window();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != w && qobject_cast<QMainWindow *>(top) && top->isVisible())
+            return top;
+    return nullptr;
+}
+
+// A screen that goes away while it has the keyboard (Esc on a long-lived screen hides
+// it): without a window manager the X server gives the keyboard to the root window and
+// every shortcut stops until a click, so the window that opened it takes it back. Modal
+// boxes and dialogs do this themselves, where they know the control to return to.
+void keyboardLeaves(QWidget *w) {
+    if (!ordinaryWindow(w) || w->windowModality() != Qt::NonModal)
+        return;
+    QWidget *active = QApplication::activeWindow();
+    const auto &list = activated();
+    const bool had = active == w || (!active && !list.empty() && list.back() == w);
+    if (!had)
+        return;
+    if (QWidget *opener = openerOf(w))
+        returnKeyboardTo(opener, opener->focusWidget());
+}
+
 } // namespace
 
 QWidget *keyboardWindow() {
@@ -65,13 +106,15 @@ bool KeyboardHabits::eventFilter(QObject *watched, QEvent *event) {
             noteActivated(w);
         return false;
     }
+    if (event->type() == QEvent::Hide) {
+        keyboardLeaves(qobject_cast<QWidget *>(watched));
+        return false;
+    }
     // Without a window manager nothing gives a new window the keyboard: the first
     // window shown while none has it takes it.
     if (event->type() == QEvent::Show) {
         auto *w = qobject_cast<QWidget *>(watched);
-        if (w && w->isWindow() && !QApplication::activeWindow() &&
-            !(w->windowFlags() & (Qt::Popup | Qt::ToolTip | Qt::SplashScreen)) &&
-            w->windowType() != Qt::Desktop)
+        if (ordinaryWindow(w) && !QApplication::activeWindow())
             QTimer::singleShot(0, w, [p = QPointer<QWidget>(w)] {
                 if (p && p->isVisible() && !QApplication::activeWindow())
                     p->activateWindow();

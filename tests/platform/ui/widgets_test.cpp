@@ -495,6 +495,43 @@ TEST(Screens, LongLivedScreenShowsCentredOnTheMainWindowAndHidesOnClose) {
     EXPECT_TRUE(screen->isVisible());
 }
 
+TEST(Keyboard, HidingAScreenGivesTheKeyboardBackToTheWindowThatOpenedIt) {
+    QMainWindow main;
+    auto *edit = new QLineEdit;
+    main.setCentralWidget(edit);
+    int opened = 0;
+    auto *f6 = new QAction(&main);
+    f6->setShortcut(Qt::Key_F6);
+    main.addAction(f6);
+    QObject::connect(f6, &QAction::triggered, [&] { ++opened; });
+    showAndActivate(main);
+    edit->setFocus();
+    auto *screen = new QDialog;
+    auto *box = new QLineEdit(screen);
+    makeLongLived(screen, &main);
+    // A screen opened from another screen hands the keyboard back to that one, not
+    // to the main window.
+    auto *inner = new QDialog;
+
+    makeLongLived(inner, &main);
+    showLongLived(screen, &main);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == screen; }));
+    box->setFocus();
+    showLongLived(inner, &main);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == inner; }));
+
+    QTest::keyClick(inner, Qt::Key_Escape);
+    EXPECT_FALSE(inner->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == screen; }));
+    EXPECT_TRUE(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }));
+    EXPECT_TRUE(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_F6);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST(SettingsStore, WindowGeometryAndNamedValuesGoToTheStorageNamesIniFile) {
     QTemporaryDir dir;
     SettingsStore::setFolder(dir.path());
