@@ -164,9 +164,13 @@ void returnKeyboardTo(QWidget *window, QWidget *focus) {
     window->setWindowTitle(title);
     // The window keeps whichever control has its focus by then (a refused box takes it
     // back meanwhile).
+    // A box or menu opened over it meanwhile keeps the keyboard; the window itself being
+    // modal (a screen opened with execModal) is no reason to leave it without one, or its
+    // shortcuts and button letters stop and Alt+letter types the letter instead.
     QTimer::singleShot(30, window, [w = QPointer<QWidget>(window)] {
-        if (!w || !w->isVisible() || QApplication::activeModalWidget() ||
-            QApplication::activePopupWidget())
+        if (!w || !w->isVisible() || QApplication::activePopupWidget())
+            return;
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != w)
             return;
         w->raise();
         w->activateWindow();

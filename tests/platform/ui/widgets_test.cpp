@@ -532,6 +532,38 @@ TEST(Keyboard, HidingAScreenGivesTheKeyboardBackToTheWindowThatOpenedIt) {
     EXPECT_EQ(opened, 1);
 }
 
+TEST(Keyboard, ButtonLettersWorkOnAModalScreenAlsoAfterAMessageBox) {
+    QDialog screen;
+    auto *column = new QVBoxLayout(&screen);
+    auto *edit = new QLineEdit;
+    auto *query = new QPushButton(QStringLiteral("&Sorgula"));
+    auto *clear = new QPushButton(QStringLiteral("&Temizle"));
+    column->addWidget(edit);
+    column->addWidget(query);
+    column->addWidget(clear);
+    int queried = 0, cleared = 0;
+    QObject::connect(query, &QPushButton::clicked, [&] { ++queried; });
+    QObject::connect(clear, &QPushButton::clicked, [&] { ++cleared; });
+    QTimer::singleShot(0, &screen, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &screen; }));
+        edit->setFocus();
+        // A button's letter presses it the way a click does, after a short flash.
+        QTest::keyClick(edit, Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return queried == 1; }));
+        pressInNextBox(Qt::Key_Return);
+        Messages::warning(QStringLiteral("Komisyoncu Kodu bir tam sayı olmalıdır: 'ab'"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &screen; }));
+        QTest::keyClick(edit, Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(edit, Qt::Key_T, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return queried == 2 && cleared == 1; }));
+        screen.accept();
+    });
+    execModal(screen);
+    EXPECT_EQ(queried, 2);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(edit->text(), QString()); // no letter typed into the box instead
+}
+
 TEST(SettingsStore, WindowGeometryAndNamedValuesGoToTheStorageNamesIniFile) {
     QTemporaryDir dir;
     SettingsStore::setFolder(dir.path());
