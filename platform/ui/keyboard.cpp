@@ -1,7 +1,11 @@
 #include "platform/ui/keyboard.h"
 
+#include "platform/ui/modalscript.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -84,7 +88,129 @@ void keyboardLeaves(QWidget *w) {
         returnKeyboardTo(opener, opener->focusWidget());
 }
 
+// Keys typed while the program was busy opening a window (a login that ends in the
+// constants screen, F7 during a slow query) are meant for that window; without a window
+// manager the X server still sends them to the window under it, and a window blocked by
+// the new modal one drops them. They are held from other windows until the new window has
+// the keyboard, then given to it in order.
+struct HeldKey {
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    bool autoRepeat;
+};
+
+struct KeyHold {
+    QPointer<QWidget> window;
+    std::vector<HeldKey> keys;
+    bool flushing = false; // taking in what was typed before the window shows
+    int generation = 0;
+};
+
+KeyHold &keyHold() {
+    static KeyHold hold;
+    return hold;
+}
+
+// A key without text that a command of the window answers to (F2, Esc on a toolbar).
+bool triggerCommand(QWidget *window, const HeldKey &k) {
+    const QKeySequence sequence(QKeyCombination(k.modifiers, Qt::Key(k.key)));
+    QList<QAction *> actions = window->actions();
+    actions += window->findChildren<QAction *>();
+    for (QAction *a : actions) {
+        if (a->isEnabled() && a->shortcuts().contains(sequence)) {
+            a->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+void giveHeldKeys() {
+    KeyHold &hold = keyHold();
+    const QPointer<QWidget> window = hold.window;
+    std::vector<HeldKey> keys = std::move(hold.keys);
+    hold.window = nullptr;
+    hold.keys.clear();
+    ++hold.generation;
+    if (!window || !window->isVisible())
+        return;
+    bool commandTaken = false;
+    for (const HeldKey &k : keys) {
+        if (!window || !window->isVisible())
+            return;
+        // A box a key opened took what followed it.
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window)
+            return;
+        const bool hasText = !k.text.isEmpty() && k.text.at(0).isPrint();
+        if (k.type == QEvent::KeyPress && !hasText && triggerCommand(window, k)) {
+            commandTaken = true;
+            continue;
+        }
+        if (k.type == QEvent::KeyRelease && commandTaken) {
+            commandTaken = false;
+            continue;
+        }
+        QKeyEvent e(k.type, k.key, k.modifiers, k.text, k.autoRepeat);
+        QWidget *target = window->focusWidget() ? window->focusWidget() : window.data();
+        QApplication::sendEvent(target, &e);
+    }
+}
+
+// While a hold is on, a key meant for another window is kept (true: swallow it).
+bool holdKey(QWidget *w, QEvent *event) {
+    KeyHold &hold = keyHold();
+    if (!hold.window || !w || QApplication::activePopupWidget())
+        return false;
+    QWidget *target = w->window();
+    if (target == hold.window || hold.window->isAncestorOf(w))
+        return false;
+    auto *ke = static_cast<QKeyEvent *>(event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // No command of the old window runs for it; the key itself comes next.
+        ke->accept();
+        return true;
+    }
+    hold.keys.push_back({event->type(), ke->key(), ke->modifiers(), ke->text(), ke->isAutoRepeat()});
+    return true;
+}
+
+bool isMouseButton(QEvent::Type t) {
+    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+           t == QEvent::MouseButtonDblClick;
+}
+
 } // namespace
+
+void holdKeysFor(QWidget *window) {
+    if (!window || QApplication::activeWindow() == window)
+        return;
+    KeyHold &hold = keyHold();
+    if (hold.window && hold.window != window)
+        giveHeldKeys();
+    hold.window = window;
+    const int generation = ++hold.generation;
+    // A window that never gets the keyboard (a window manager may refuse it) still gets
+    // what was typed for it, and the hold ends.
+    QTimer::singleShot(2000, window, [generation] {
+        if (keyHold().generation == generation)
+            giveHeldKeys();
+    });
+}
+
+void takeTypedAhead(QWidget *window) {
+    // Under a test's script nothing was typed, and the script's own timers stay in order.
+    if (ModalScript::active())
+        return;
+    holdKeysFor(window);
+    KeyHold &hold = keyHold();
+    if (hold.window != window)
+        return;
+    hold.flushing = true;
+    QCoreApplication::processEvents();
+    hold.flushing = false;
+}
 
 QWidget *keyboardWindow() {
     if (QWidget *w = QApplication::activeWindow())
@@ -101,9 +227,21 @@ QWidget *keyboardWindow() {
 }
 
 bool KeyboardHabits::eventFilter(QObject *watched, QEvent *event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) {
+        if (holdKey(qobject_cast<QWidget *>(watched), event))
+            return true;
+    } else if (keyHold().flushing && isMouseButton(type)) {
+        // A click made before the new modal window showed would act on the window
+        // it is about to cover.
+        return true;
+    }
     if (event->type() == QEvent::WindowActivate) {
-        if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow())
+        if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow()) {
             noteActivated(w);
+            if (w == keyHold().window)
+                QTimer::singleShot(0, w, [] { giveHeldKeys(); });
+        }
         return false;
     }
     if (event->type() == QEvent::Hide) {

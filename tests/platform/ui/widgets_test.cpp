@@ -2,6 +2,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/handlers.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/savedialog.h"
@@ -562,6 +563,61 @@ TEST(Keyboard, ButtonLettersWorkOnAModalScreenAlsoAfterAMessageBox) {
     EXPECT_EQ(queried, 2);
     EXPECT_EQ(cleared, 1);
     EXPECT_EQ(edit->text(), QString()); // no letter typed into the box instead
+}
+
+// Keys the clerk typed while the program was still opening a screen (queued for the
+// window under it) go to the new screen, in order, and commands among them run there.
+TEST(Keyboard, KeysTypedWhileAScreenOpensGoToTheScreen) {
+    QMainWindow main;
+    auto *edit = new QLineEdit;
+    main.setCentralWidget(edit);
+    showAndActivate(main);
+    edit->setFocus();
+    auto typeAhead = [&](const QString &text) {
+        for (const QChar ch : text) {
+            QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown,
+                                                            Qt::NoModifier, QString(ch)));
+            QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown,
+                                                            Qt::NoModifier, QString(ch)));
+        }
+    };
+
+    // A modal screen opened at the end of long work: the window it covers would drop them.
+    QDialog modal(&main);
+    auto *rate = new QLineEdit(&modal);
+    rate->setFocus();
+    typeAhead(QStringLiteral("0,01"));
+    QTimer poll;
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if ((modal.isVisible() && rate->text() == QStringLiteral("0,01")) || ++polls > 300)
+            modal.accept();
+    });
+    poll.start(10);
+    takeTypedAhead(&modal);
+    execModal(modal);
+    poll.stop();
+    EXPECT_EQ(rate->text(), QStringLiteral("0,01"));
+    EXPECT_TRUE(edit->text().isEmpty());
+
+    // A long-lived screen, with its F2 among the keys.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }));
+    auto *screen = new QDialog;
+    auto *name = new QLineEdit(screen);
+    int saved = 0;
+    auto *save = new QAction(screen);
+    save->setShortcut(Qt::Key_F2);
+    screen->addAction(save);
+    QObject::connect(save, &QAction::triggered, [&] { saved += name->text() == QStringLiteral("ELMA"); });
+    makeLongLived(screen, &main);
+    name->setFocus();
+    showLongLived(screen, &main);
+    typeAhead(QStringLiteral("ELMA"));
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saved == 1; }));
+    EXPECT_EQ(name->text(), QStringLiteral("ELMA"));
+    EXPECT_TRUE(edit->text().isEmpty());
 }
 
 TEST(SettingsStore, WindowGeometryAndNamedValuesGoToTheStorageNamesIniFile) {
