@@ -1,5 +1,6 @@
 #include "invoice/tfrmfaturaliste.h"
 
+#include "core/daytotals.h"
 #include "core/tdmodul.h"
 #include "invoice/tfrmfaturagiris.h"
 #include "masterdata/tfrmkomisyonculistesi.h"
@@ -213,6 +214,9 @@ TFrmFaturaListe::TFrmFaturaListe(QWidget *parent)
     cxGrid3DBTableView1->setReadOnly(true);
     cxGrid3DBTableView1->setRowSelect(true);
     cxGrid3DBTableView1->setFooterVisible(true);
+    // Over a period (or every invoice) the sums come from the day totals the database
+    // keeps; they would otherwise read every header of the period.
+    cxGrid3DBTableView1->setFooterSource(&daytotals::invoiceListFooter);
     cxGrid3DBTableView1->setColumnChooser(true);
     // Whole rows, nothing to edit: Tab leaves the grid for the lines.
     cxGrid3DBTableView1->setTabKeyNavigation(false);

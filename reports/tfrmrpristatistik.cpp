@@ -1,5 +1,6 @@
 #include "reports/tfrmrpristatistik.h"
 
+#include "core/daytotals.h"
 #include "core/reportvariables.h"
 #include "core/tdmodul.h"
 #include "platform/ui/dataeditors.h"
@@ -30,6 +31,9 @@ const char *const kMoney = ",0.00;-,0.00";
 // are those of grouping vw_istatistik by Turu, kodu and smadi: a product missing
 // from the register keeps the names its lines carry (told apart by their hash, the
 // name read back from one such line).
+//
+// Without an agent the day totals the database keeps (core/daytotals.h) stand in for
+// the lines: a few hundred rows per day instead of every line of the period.
 const char *const kPerProduct =
     "Select Turu,kodu ParcaNo,smadi ParcaAdi,Sum(safi) Miktari,Sum(Tutar) Tutari,"
     "Sum(tutar)/nullif(sum(coalesce(safi,0)),0) Ortalama,Min(EnAz) Minumum,Max(EnCok) Maximum "
@@ -152,10 +156,48 @@ QString TFrmRprIstatistik::orderLine(bool perDay) const {
 }
 
 QStringList TFrmRprIstatistik::statement(Variant variant, bool agent, const QString &type,
-                                         const QString &orderLine) {
+                                         const QString &orderLine, bool keptTotals) {
     const QString period = QStringLiteral("Where Tarih>=:Tarih1 And Tarih<=:Tarih2");
     const QString agentLine = QStringLiteral(" And KomisyoncuKodu=:Kod");
     QStringList lines;
+    if (keptTotals && !agent) {
+        // The day totals per product code and line name take the lines' place; the
+        // product register is joined to the few groups, as above.
+        const QString typeLine =
+            type.isEmpty() ? QString() : QStringLiteral("Where Turu='%1'").arg(type);
+        const QString product =
+            QStringLiteral(" left join sbzmyv s on s.kodu=g.kodu) x");
+        if (variant == Variant::PerDay) {
+            lines << QStringLiteral("Select tarih,Sum(Tutar) Tutari From (")
+                  << QStringLiteral(" select g.tarih,g.tutar,s.Turu from %1 g")
+                         .arg(daytotals::lineSums())
+                  << product;
+            if (!typeLine.isEmpty())
+                lines << typeLine;
+            lines << QStringLiteral("Group By tarih") << QStringLiteral(" Order By tarih");
+            return lines;
+        }
+        const bool perDay = variant == Variant::PerDayAndProduct;
+        lines << QString::fromLatin1(perDay ? kPerDayAndProduct : kPerProduct)
+              << QStringLiteral(" select %1s.Turu,g.kodu,coalesce(s.smadi,g.ad collate pxw_turk) "
+                                "smadi,g.safi,g.tutar,g.EnAz,g.EnCok")
+                     .arg(perDay ? QStringLiteral("g.tarih,") : QString());
+        if (perDay)
+            lines << QStringLiteral(" from %1 g").arg(daytotals::lineSums());
+        else
+            lines << QStringLiteral(" from (select kodu,ad,Sum(safi) safi,Sum(tutar) tutar,"
+                                    "Min(EnAz) EnAz,Max(EnCok) EnCok from %1 Group By kodu,ad) g")
+                         .arg(daytotals::lineSums());
+        lines << product;
+        if (!typeLine.isEmpty())
+            lines << typeLine;
+        lines << (perDay ? QStringLiteral("Group By tarih,Turu,kodu,smadi")
+                         : QStringLiteral("Group By Turu,kodu,smadi"))
+              << QStringLiteral("having")
+              << QStringLiteral("sum(coalesce(safi,0))<>0 or Sum(coalesce(tutar,0)) <> 0")
+              << orderLine;
+        return lines;
+    }
     if (variant == Variant::PerDay) {
         lines << QString::fromLatin1(kPerDay) << period;
         if (agent)
@@ -212,12 +254,18 @@ bool TFrmRprIstatistik::runQuery(Variant variant) {
     const QString type = typeText == QLatin1String("MEYVE")   ? QStringLiteral("Meyve")
                          : typeText == QLatin1String("SEBZE") ? QStringLiteral("Sebze")
                                                                : QString();
+    db::DataSet *q = dmodul->QryIstatistik;
+    // An agent's lines are few and found by their index; everything else comes from
+    // the day totals, folded first so that little is left to sum from the lines.
+    const bool kept = !agent && daytotals::kept(q->connection(), q->transaction());
+    if (kept)
+        daytotals::fold(q->connection(), q->transaction());
     const QStringList lines =
         statement(variant, agent.has_value(), type,
                   variant == Variant::PerDay ? QString()
-                                             : orderLine(variant == Variant::PerDayAndProduct));
+                                             : orderLine(variant == Variant::PerDayAndProduct),
+                  kept);
 
-    db::DataSet *q = dmodul->QryIstatistik;
     q->close();
     q->setSelectSql(lines);
     q->setParam(QStringLiteral("Tarih1"), d1);

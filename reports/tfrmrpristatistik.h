@@ -60,9 +60,11 @@ public:
     bool runQuery(Variant variant);
     // The select statement of a grouping, as lines: the period is :Tarih1 and :Tarih2,
     // the agent :Kod when `agent`; type is "Meyve", "Sebze" or empty for both;
-    // orderLine is the order choice's line (unused per day).
+    // orderLine is the order choice's line (unused per day). Without an agent and
+    // with `keptTotals` (a database that keeps day totals, folded just before) the
+    // statement reads the day totals instead of the lines.
     static QStringList statement(Variant variant, bool agent, const QString &type,
-                                 const QString &orderLine);
+                                 const QString &orderLine, bool keptTotals = false);
 
 protected:
     void FormShow() override;

@@ -29,6 +29,11 @@ long statusKb(const char *key) {
     return -1;
 }
 
+// The derivation triggers would recount each header ten times, and the day log would
+// note every line; the block writes what they would have written.
+const char *const kFillTriggers[] = {"FATURA_BIU",    "FATURA_AIUD",         "ALTTOPLAM_BIU",
+                                     "ALTTOPLAM_AU",  "FATURA_TOPLAM_KIRLI", "ALTTOPLAM_TOPLAM_KIRLI"};
+
 void fill(const QString &location, int lines) {
     const int invoices = lines / 10;
     db::Connection c;
@@ -58,9 +63,7 @@ void fill(const QString &location, int lines) {
     run(QStringLiteral("insert into mustahsil (id, unvani, tckimlikno) with recursive n (i) as "
                        "(select 1 from rdb$database union all select i + 1 from n where i < "
                        "1000) select i, 'MÜSTAHSİL ' || i, 10000000000 + i from n"));
-    // The derivation triggers would recount each header ten times; the block writes
-    // what they would have written, and they are switched on again after it.
-    for (const char *t : {"FATURA_BIU", "FATURA_AIUD", "ALTTOPLAM_BIU", "ALTTOPLAM_AU"})
+    for (const char *t : kFillTriggers)
         run(QStringLiteral("alter trigger %1 inactive").arg(QLatin1String(t)));
     run(QStringLiteral(R"(
 execute block as
@@ -68,7 +71,7 @@ execute block as
   declare l integer;
   declare s integer;
   declare f double precision;
-  declare t double precision;
+  declare t bigint;
   declare d date;
   declare k integer;
   declare p integer;
@@ -91,20 +94,27 @@ begin
                           parcaadi, tutar, kullanici, kaygirtar, mustahsilkodu)
       values (:fno, :h, :h * 10 + :l, :k, :d, :p, :s, :f, 'ÜRÜN ' || :p, round(:s * :f, 2), 1,
               current_timestamp, mod(:h * 7 + :l, 1000) + 1);
-      t = t + round(s * f, 2);
+      -- The total in kuruş, as the triggers count it.
+      t = t + round(round(s * f, 2) * 100);
       l = l + 1;
     end
     insert into alttoplam (faturano, sira, faturatarihi, komkodu, alicikodu, tarih, toplam,
                            komisyon, msf, kdv, rusum, stopaj, kaydedenkullanici)
-    values (:fno, :h, :d, :k, mod(:h, 500) + 1, current_timestamp, :t, round(:t * 0.08, 2),
-            round(:t * 0.002, 2), round(round(:t * 0.08, 2) * 0.18, 2), round(:t * 0.01, 2),
-            round(:t * 0.02, 2), 1);
+    values (:fno, :h, :d, :k, mod(:h, 500) + 1, current_timestamp, :t / 100e0,
+            round(:t / 100e0 * 0.08, 2), round(:t / 100e0 * 0.002, 2),
+            round(round(:t / 100e0 * 0.08, 2) * 0.18, 2), round(:t / 100e0 * 0.01, 2),
+            round(:t / 100e0 * 0.02, 2), 1);
     h = h + 1;
   end
 end)")
             .arg(invoices));
-    for (const char *t : {"FATURA_BIU", "FATURA_AIUD", "ALTTOPLAM_BIU", "ALTTOPLAM_AU"})
+    for (const char *t : kFillTriggers)
         run(QStringLiteral("alter trigger %1 active").arg(QLatin1String(t)));
+    // The day totals were not kept while the triggers were off: the next fold finds
+    // no mark and totals every day, which the program would otherwise do on its
+    // first list or statistics.
+    run(QStringLiteral("delete from toplam_durum"));
+    run(QStringLiteral("execute procedure toplamlari_toparla"));
     // The indexes were made on empty tables: their selectivity must be counted again.
     run(QStringLiteral("execute block as declare n varchar(63); begin "
                        "for select trim(rdb$index_name) from rdb$indices "

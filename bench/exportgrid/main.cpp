@@ -1,8 +1,10 @@
 // "Excel Aktar" on a grid over vw_genel rows from the 1,000,000-line database, as
 // the screens export (ExportGrid, .xls), beside the .xls writer alone writing the
 // same cells from memory. Prints the time and how much the resident memory grew
-// during the export, for 10,000 and 100,000 rows (1,000,000 with "1m").
+// during the export, for 10,000 and 100,000 rows (1,000,000 with "1m"), and what the
+// engine alone takes to hand over the same rows, beside the writer.
 #include "bench/common/benchdb.h"
+#include "bench/common/rawfb.h"
 #include "core/tdmodul.h"
 #include "core/util_export.h"
 #include "platform/ui/datagrid.h"
@@ -50,6 +52,21 @@ private:
     mutable size_t at_ = 0;
 };
 
+// The engine handing over the rows through its own API, nothing converted: the floor
+// of any export that reads them from the database.
+void readRaw(bench::RawSession &s, const QByteArray &sql) {
+    Firebird::IStatement *st = s.prepare(sql.constData());
+    Firebird::IMessageMetadata *out = st->getOutputMetadata(&s.status());
+    std::vector<unsigned char> buffer(out->getMessageLength(&s.status()));
+    Firebird::IResultSet *rs =
+        st->openCursor(&s.status(), s.transaction(), nullptr, nullptr, out, 0);
+    while (rs->fetchNext(&s.status(), buffer.data()) == Firebird::IStatus::RESULT_OK) {
+    }
+    rs->close(&s.status());
+    out->release();
+    st->free(&s.status());
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -64,6 +81,7 @@ int main(int argc, char *argv[]) {
     Tdmodul m;
     m.Database->setDatabaseName(db);
     m.Database->connect();
+    bench::RawSession raw(db);
     QTemporaryDir dir;
     const QString ours = dir.filePath(QStringLiteral("grid.xls"));
     const QString theirs = dir.filePath(QStringLiteral("held.xls"));
@@ -157,6 +175,24 @@ int main(int argc, char *argv[]) {
                                       : QStringLiteral("memory ×%1 vs %2 rows")
                                             .arg(double(oursKb) / firstKb, 0, 'f', 2)
                                             .arg(sizes.front()));
+        const auto e = bench::alternate(
+            3,
+            [&] {
+                return bench::cost([&] {
+                           readRaw(
+                               raw,
+                               QStringLiteral("Select first %1 * from vw_genel").arg(n).toLatin1());
+                       })
+                    .cpu;
+            },
+            [&] { return bench::cost([&] { exportTable(held, theirs, "xls"); }).cpu; });
+        bench::row(QStringLiteral("  the engine alone handing over the same %1 rows (raw cursor, "
+                                  "cpu)")
+                       .arg(n),
+                   bench::minMedian(e.ours, "ms", 0),
+                   QStringLiteral("writer alone ") + bench::minMedian(e.peer, "ms", 0),
+                   QStringLiteral("%1").arg(e.ratioMedian(), 0, 'f', 2), QStringLiteral("—"),
+                   QStringLiteral("—"));
         ds->close();
     }
     return 0;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 
 using namespace hal;
@@ -25,9 +26,13 @@ QString invoiceNo(char side) {
 }
 
 // Milliseconds the first and the last hundred lines of the last long invoice took,
-// on each side.
+// on each side, in wall-clock and in processor time (the lines of one invoice wait for
+// no disk until its commit, so processor time shows their growth through the noise of
+// a shared machine).
 double firstHundredMs = 0, lastHundredMs = 0;
 double peerFirstHundredMs = 0, peerLastHundredMs = 0;
+double firstHundredCpu = 0, lastHundredCpu = 0;
+double peerFirstHundredCpu = 0, peerLastHundredCpu = 0;
 
 // One invoice through the data module, as typed and saved on the entry screen.
 void storeOurs(Tdmodul &m, int lines) {
@@ -45,12 +50,16 @@ void storeOurs(Tdmodul &m, int lines) {
     h->post();
     QElapsedTimer t;
     t.start();
+    double cpu = bench::cpuMs();
     for (int i = 0; i < lines; ++i) {
         if (lines >= 200 && i == 100) {
             firstHundredMs = t.nsecsElapsed() / 1e6;
+            firstHundredCpu = bench::cpuMs() - cpu;
         }
-        if (lines >= 200 && i == lines - 100)
+        if (lines >= 200 && i == lines - 100) {
             t.restart();
+            cpu = bench::cpuMs();
+        }
         l->append();
         l->field(QStringLiteral("MUSTAHSILKODU")).setValue(i % 1000 + 1);
         l->field(QStringLiteral("PARCANO")).setValue(i % 300 + 1);
@@ -58,8 +67,10 @@ void storeOurs(Tdmodul &m, int lines) {
         l->field(QStringLiteral("SAFI")).setValue(10 + i % 50);
         l->post();
     }
-    if (lines >= 200)
+    if (lines >= 200) {
         lastHundredMs = t.nsecsElapsed() / 1e6;
+        lastHundredCpu = bench::cpuMs() - cpu;
+    }
     h->edit();
     h->field(QStringLiteral("KAYDEDENKULLANICI")).setValue(1);
     h->post();
@@ -83,11 +94,16 @@ void storePeer(bench::RawSession &s, Firebird::IStatement *header, Firebird::ISt
     bench::RawParams lp(line, s.status());
     QElapsedTimer t;
     t.start();
+    double cpu = bench::cpuMs();
     for (int i = 0; i < lines; ++i) {
-        if (lines >= 200 && i == 100)
+        if (lines >= 200 && i == 100) {
             peerFirstHundredMs = t.nsecsElapsed() / 1e6;
-        if (lines >= 200 && i == lines - 100)
+            peerFirstHundredCpu = bench::cpuMs() - cpu;
+        }
+        if (lines >= 200 && i == lines - 100) {
             t.restart();
+            cpu = bench::cpuMs();
+        }
         lp.setText(0, no);
         lp.setInt(1, sira);
         lp.setInt(2, ++peerSira);
@@ -99,8 +115,10 @@ void storePeer(bench::RawSession &s, Firebird::IStatement *header, Firebird::ISt
         lp.setInt(8, i % 1000 + 1);
         line->execute(&s.status(), s.transaction(), lp.meta(), lp.buffer(), nullptr, nullptr);
     }
-    if (lines >= 200)
+    if (lines >= 200) {
         peerLastHundredMs = t.nsecsElapsed() / 1e6;
+        peerLastHundredCpu = bench::cpuMs() - cpu;
+    }
     s.commitRetaining();
 }
 
@@ -125,7 +143,7 @@ int main(int argc, char *argv[]) {
         int lines, invoices, runs;
     } sizes[] = {{10, 10, 5}, {100, 2, 3}, {1000, 1, 3}};
     double first = 0, firstPeer = 0;
-    std::vector<double> lastToFirst, peerLastToFirst;
+    std::vector<double> lastToFirst, peerLastToFirst, lastToFirstCpu, peerLastToFirstCpu;
     for (const Size &z : sizes) {
         const double perRun = z.lines * z.invoices;
         const auto a = bench::alternate(
@@ -135,8 +153,10 @@ int main(int argc, char *argv[]) {
                     for (int i = 0; i < z.invoices; ++i)
                         storeOurs(m, z.lines);
                 });
-                if (z.lines >= 200)
+                if (z.lines >= 200) {
                     lastToFirst.push_back(lastHundredMs / firstHundredMs);
+                    lastToFirstCpu.push_back(lastHundredCpu / std::max(firstHundredCpu, 0.001));
+                }
                 return ms / perRun;
             },
             [&] {
@@ -144,8 +164,11 @@ int main(int argc, char *argv[]) {
                     for (int i = 0; i < z.invoices; ++i)
                         storePeer(peer, header, line, z.lines);
                 });
-                if (z.lines >= 200)
+                if (z.lines >= 200) {
                     peerLastToFirst.push_back(peerLastHundredMs / peerFirstHundredMs);
+                    peerLastToFirstCpu.push_back(peerLastHundredCpu /
+                                                 std::max(peerFirstHundredCpu, 0.001));
+                }
                 return ms / perRun;
             },
             first == 0);
@@ -162,11 +185,14 @@ int main(int argc, char *argv[]) {
                              .arg(a.oursMedian() / first, 0, 'f', 2)
                              .arg(a.peerMedian() / firstPeer, 0, 'f', 2)
                        : QStringLiteral("×%1 per line vs 10-line (peer ×%2); last 100 lines "
-                                        "×%3 the first 100 (peer ×%4)")
+                                        "×%3 the first 100 (peer ×%4), in processor time ×%5 "
+                                        "(peer ×%6)")
                              .arg(a.oursMedian() / first, 0, 'f', 2)
                              .arg(a.peerMedian() / firstPeer, 0, 'f', 2)
                              .arg(bench::median(lastToFirst), 0, 'f', 2)
-                             .arg(bench::median(peerLastToFirst), 0, 'f', 2));
+                             .arg(bench::median(peerLastToFirst), 0, 'f', 2)
+                             .arg(bench::median(lastToFirstCpu), 0, 'f', 2)
+                             .arg(bench::median(peerLastToFirstCpu), 0, 'f', 2));
     }
     header->free(&peer.status());
     line->free(&peer.status());

@@ -1,8 +1,9 @@
-// The statistics per product as the statistics screen runs it (its statement, read
-// whole into QryIstatistik) beside the engine scanning and summing the same lines,
+// The statistics per product as the statistics screen runs it (the day totals checked
+// and folded, its statement read whole into QryIstatistik) beside the engine scanning and summing the same lines,
 // for a month and for the year of the 1,000,000-line database.
 #include "bench/common/benchdb.h"
 #include "bench/common/rawfb.h"
+#include "core/daytotals.h"
 #include "core/tdmodul.h"
 #include "reports/tfrmrpristatistik.h"
 
@@ -35,7 +36,7 @@ int main(int argc, char *argv[]) {
     // The order the screen opens with: type, then amount descending.
     const QStringList sql =
         TFrmRprIstatistik::statement(TFrmRprIstatistik::Variant::PerProduct, false, QString(),
-                                     QStringLiteral(" Order By Turu DESC"));
+                                     QStringLiteral(" Order By Turu DESC"), true);
     double monthOurs = 0, monthPeer = 0;
     for (const Period &p : periods) {
         int groups = 0;
@@ -45,6 +46,9 @@ int main(int argc, char *argv[]) {
             [&] {
                 const bench::Cost c = bench::cost([&] {
                     db::DataSet *q = m.QryIstatistik;
+                    // As the screen does: the kept totals are checked and folded first.
+                    if (daytotals::kept(m.Database, m.trans))
+                        daytotals::fold(m.Database, m.trans);
                     q->close();
                     q->setSelectSql(sql);
                     q->setParam(QStringLiteral("Tarih1"), p.from);

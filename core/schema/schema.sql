@@ -206,13 +206,17 @@ BEGIN
 END^
 
 -- Headers whose number, date and agent a line carries show that line in their total.
+-- A stored line adds its amount's change (in kuruş) to them instead of having every
+-- line of the invoice summed again, so the thousandth line of an invoice costs what the
+-- first did. The change reaches the header's trigger through a transaction context
+-- variable, which also tells it that the update comes from the lines.
 CREATE PROCEDURE ALTTOPLAM_YENIDEN (FATURANO VARCHAR(30) CHARACTER SET WIN1254,
-                                    TARIH DATE, KOMKODU INTEGER) AS
-  DECLARE ONCEKI VARCHAR(1);
+                                    TARIH DATE, KOMKODU INTEGER, FARK BIGINT) AS
+  DECLARE ONCEKI VARCHAR(255);
 BEGIN
   IF (FATURANO IS NULL) THEN EXIT;
   ONCEKI = RDB$GET_CONTEXT('USER_TRANSACTION', 'HAL_TOPLAM');
-  RDB$SET_CONTEXT('USER_TRANSACTION', 'HAL_TOPLAM', '1');
+  RDB$SET_CONTEXT('USER_TRANSACTION', 'HAL_TOPLAM', FARK);
   UPDATE ALTTOPLAM A SET A.TOPLAM = A.TOPLAM
    WHERE A.FATURANO = :FATURANO
      AND A.FATURATARIHI IS NOT DISTINCT FROM :TARIH
@@ -220,38 +224,61 @@ BEGIN
   RDB$SET_CONTEXT('USER_TRANSACTION', 'HAL_TOPLAM', ONCEKI);
 END^
 
+-- Amounts are kept in kuruş while they are added up: TUTAR is rounded to two decimals,
+-- so its kuruş are a whole number and a running total never drifts from the recount.
 CREATE TRIGGER FATURA_AIUD FOR FATURA ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0 AS
+  DECLARE ESKI BIGINT;
+  DECLARE YENI BIGINT;
 BEGIN
-  IF (DELETING OR UPDATING) THEN
-    EXECUTE PROCEDURE ALTTOPLAM_YENIDEN(OLD.FATURANO, OLD.TARIH, OLD.KOMISYONCUKODU);
-  IF (INSERTING OR (UPDATING AND (NEW.FATURANO IS DISTINCT FROM OLD.FATURANO
-                               OR NEW.TARIH IS DISTINCT FROM OLD.TARIH
-                               OR NEW.KOMISYONCUKODU IS DISTINCT FROM OLD.KOMISYONCUKODU))) THEN
-    EXECUTE PROCEDURE ALTTOPLAM_YENIDEN(NEW.FATURANO, NEW.TARIH, NEW.KOMISYONCUKODU);
+  ESKI = COALESCE(ROUND(OLD.TUTAR * 100), 0);
+  YENI = COALESCE(ROUND(NEW.TUTAR * 100), 0);
+  IF (UPDATING AND NEW.FATURANO IS NOT DISTINCT FROM OLD.FATURANO
+      AND NEW.TARIH IS NOT DISTINCT FROM OLD.TARIH
+      AND NEW.KOMISYONCUKODU IS NOT DISTINCT FROM OLD.KOMISYONCUKODU) THEN
+    EXECUTE PROCEDURE ALTTOPLAM_YENIDEN(NEW.FATURANO, NEW.TARIH, NEW.KOMISYONCUKODU,
+                                        YENI - ESKI);
+  ELSE
+  BEGIN
+    -- Deleted, or moved to another invoice: the old one loses it, the new one gains it.
+    IF (DELETING OR UPDATING) THEN
+      EXECUTE PROCEDURE ALTTOPLAM_YENIDEN(OLD.FATURANO, OLD.TARIH, OLD.KOMISYONCUKODU, -ESKI);
+    IF (INSERTING OR UPDATING) THEN
+      EXECUTE PROCEDURE ALTTOPLAM_YENIDEN(NEW.FATURANO, NEW.TARIH, NEW.KOMISYONCUKODU, YENI);
+  END
 END^
 
 -- A header: its total and five fees come from its lines and the rates of the day the
 -- lines changed (stored, deleted, or moved to it by a number/date/agent change). Any
 -- other store keeps the stored values, so a re-stamp or a merchant correction never
 -- re-prices an old invoice and a stale write-back of old totals never survives.
--- Rates are fractions.
+-- A new header, or one whose number, date or agent changed, has its lines counted
+-- afresh; a change of one line adds that line's difference. Both count in kuruş, so
+-- the two give the same total. Rates are fractions.
 CREATE TRIGGER ALTTOPLAM_BIU FOR ALTTOPLAM ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
   DECLARE R_RUSUM DOUBLE PRECISION;
   DECLARE R_STOPAJ DOUBLE PRECISION;
   DECLARE R_KOMISYON DOUBLE PRECISION;
   DECLARE R_MFS DOUBLE PRECISION;
   DECLARE R_KDV DOUBLE PRECISION;
+  DECLARE FARK VARCHAR(255);
 BEGIN
+  FARK = RDB$GET_CONTEXT('USER_TRANSACTION', 'HAL_TOPLAM');
   IF (INSERTING
-      OR RDB$GET_CONTEXT('USER_TRANSACTION', 'HAL_TOPLAM') IS NOT NULL
+      OR FARK IS NOT NULL
       OR NEW.FATURANO IS DISTINCT FROM OLD.FATURANO
       OR NEW.FATURATARIHI IS DISTINCT FROM OLD.FATURATARIHI
       OR NEW.KOMKODU IS DISTINCT FROM OLD.KOMKODU) THEN
   BEGIN
-    NEW.TOPLAM = COALESCE((SELECT SUM(F.TUTAR) FROM FATURA F
-                            WHERE F.FATURANO = NEW.FATURANO
-                              AND F.TARIH = NEW.FATURATARIHI
-                              AND F.KOMISYONCUKODU = NEW.KOMKODU), 0);
+    IF (INSERTING
+        OR NEW.FATURANO IS DISTINCT FROM OLD.FATURANO
+        OR NEW.FATURATARIHI IS DISTINCT FROM OLD.FATURATARIHI
+        OR NEW.KOMKODU IS DISTINCT FROM OLD.KOMKODU) THEN
+      NEW.TOPLAM = COALESCE((SELECT SUM(CAST(ROUND(F.TUTAR * 100) AS BIGINT)) FROM FATURA F
+                              WHERE F.FATURANO = NEW.FATURANO
+                                AND F.TARIH = NEW.FATURATARIHI
+                                AND F.KOMISYONCUKODU = NEW.KOMKODU), 0) / 100E0;
+    ELSE
+      NEW.TOPLAM = (ROUND(COALESCE(OLD.TOPLAM, 0) * 100) + CAST(FARK AS BIGINT)) / 100E0;
     SELECT FIRST 1 COALESCE(RUSUM, 0), COALESCE(STOPAJ, 0), COALESCE(KOMISYON, 0),
                    COALESCE(MFS, 0), COALESCE(KDV, 0)
       FROM SABIT ORDER BY SIRA
@@ -280,8 +307,7 @@ BEGIN
   BEGIN
     NEW.TARIH = OLD.TARIH;
     -- A correction of an invoice saved once; a recount caused by its lines is not.
-    IF (OLD.KAYDEDENKULLANICI IS NOT NULL
-        AND RDB$GET_CONTEXT('USER_TRANSACTION', 'HAL_TOPLAM') IS NULL) THEN
+    IF (OLD.KAYDEDENKULLANICI IS NOT NULL AND FARK IS NULL) THEN
       NEW.GUNCELLEMETARIHI = CURRENT_TIMESTAMP;
     ELSE
       NEW.GUNCELLEMETARIHI = OLD.GUNCELLEMETARIHI;
@@ -347,3 +373,259 @@ SELECT U.URUNKODU, U.ID, U.TARIH, U.FIYATI, S.SMADI, S.TURU
 
 -- The first user; the login panel's hint names it.
 INSERT INTO KULLANICI (KULADI, KULSIFRESI, YETKI) VALUES ('1', '1', 'Y');
+
+-- Kept day totals. The invoice list's footer and the statistics read these instead
+-- of summing every header and line of a year. Several workstations store lines of
+-- the same day at once, so nothing a clerk's store does may update a shared row:
+-- the triggers below only insert the changed day into TOPLAM_KIRLI. Folding the
+-- logged days into the totals is a separate short step (TOPLAMLARI_TOPARLA) that
+-- recomputes each logged day from its rows and leaves a day to whoever else is
+-- folding it. Readers take a day from the totals unless it is logged, and then from
+-- the rows themselves, so they always answer as the rows do, the reader's own
+-- uncommitted rows included.
+CREATE TABLE TOPLAM_KIRLI (
+    TARIH  DATE NOT NULL
+);
+CREATE INDEX IX_TOPLAM_KIRLI_TARIH ON TOPLAM_KIRLI (TARIH);
+
+-- The headers of a day: their number and the sums the invoice list shows.
+CREATE TABLE GUNLUK_FATURA (
+    TARIH     DATE NOT NULL,
+    ADET      INTEGER,
+    TOPLAM    D_PARA,
+    KOMISYON  D_PARA,
+    MSF       D_PARA,
+    KDV       D_PARA,
+    RUSUM     D_PARA,
+    STOPAJ    D_PARA,
+    CONSTRAINT PK_GUNLUK_FATURA PRIMARY KEY (TARIH)
+);
+
+-- The lines of a day per product code and the exact name the lines carry (a product
+-- missing from the register is reported under those names).
+CREATE TABLE GUNLUK_URUN (
+    TARIH     DATE NOT NULL,
+    PARCANO   INTEGER,
+    PARCAADI  VARCHAR(120) CHARACTER SET WIN1254,
+    SAFI      BIGINT,
+    TUTAR     D_PARA,
+    ENAZ      D_PARA,
+    ENCOK     D_PARA,
+    TOPARLAMA BIGINT
+);
+CREATE INDEX IX_GUNLUK_URUN_TARIH ON GUNLUK_URUN (TARIH, PARCANO);
+
+-- Marks the rows one fold of a day wrote, so that it can drop the day's other rows.
+CREATE SEQUENCE GEN_TOPARLAMA;
+
+-- One row once the totals cover every day; without it the next fold logs every day
+-- that has rows (a database filled by other means) and so rebuilds them all.
+CREATE TABLE TOPLAM_DURUM (
+    SIRA  INTEGER NOT NULL,
+    CONSTRAINT PK_TOPLAM_DURUM PRIMARY KEY (SIRA)
+);
+
+SET TERM ^ ;
+
+CREATE TRIGGER FATURA_TOPLAM_KIRLI FOR FATURA ACTIVE AFTER INSERT OR UPDATE OR DELETE
+  POSITION 10 AS
+BEGIN
+  IF ((DELETING
+       OR (UPDATING AND (NEW.TARIH IS DISTINCT FROM OLD.TARIH
+                         OR NEW.PARCANO IS DISTINCT FROM OLD.PARCANO
+                         OR NEW.PARCAADI COLLATE WIN1254 IS DISTINCT FROM OLD.PARCAADI COLLATE WIN1254
+                         OR NEW.SAFI IS DISTINCT FROM OLD.SAFI
+                         OR NEW.FIYAT IS DISTINCT FROM OLD.FIYAT
+                         OR NEW.TUTAR IS DISTINCT FROM OLD.TUTAR)))
+      AND OLD.TARIH IS NOT NULL) THEN
+    INSERT INTO TOPLAM_KIRLI (TARIH) VALUES (OLD.TARIH);
+  IF ((INSERTING OR (UPDATING AND NEW.TARIH IS DISTINCT FROM OLD.TARIH))
+      AND NEW.TARIH IS NOT NULL) THEN
+    INSERT INTO TOPLAM_KIRLI (TARIH) VALUES (NEW.TARIH);
+END^
+
+CREATE TRIGGER ALTTOPLAM_TOPLAM_KIRLI FOR ALTTOPLAM ACTIVE AFTER INSERT OR UPDATE OR DELETE
+  POSITION 10 AS
+BEGIN
+  IF ((DELETING
+       OR (UPDATING AND (NEW.FATURATARIHI IS DISTINCT FROM OLD.FATURATARIHI
+                         OR NEW.TOPLAM IS DISTINCT FROM OLD.TOPLAM
+                         OR NEW.KOMISYON IS DISTINCT FROM OLD.KOMISYON
+                         OR NEW.MSF IS DISTINCT FROM OLD.MSF
+                         OR NEW.KDV IS DISTINCT FROM OLD.KDV
+                         OR NEW.RUSUM IS DISTINCT FROM OLD.RUSUM
+                         OR NEW.STOPAJ IS DISTINCT FROM OLD.STOPAJ)))
+      AND OLD.FATURATARIHI IS NOT NULL) THEN
+    INSERT INTO TOPLAM_KIRLI (TARIH) VALUES (OLD.FATURATARIHI);
+  IF ((INSERTING OR (UPDATING AND NEW.FATURATARIHI IS DISTINCT FROM OLD.FATURATARIHI))
+      AND NEW.FATURATARIHI IS NOT NULL) THEN
+    INSERT INTO TOPLAM_KIRLI (TARIH) VALUES (NEW.FATURATARIHI);
+END^
+
+-- Folds the logged days into the totals, each day in its own transaction: the day's
+-- log rows are taken first (a day another workstation is folding is left to it), then
+-- the day is recomputed from its committed rows. A row committed after the log rows
+-- were taken brought its own log row, which stays for the next fold. Log rows of the
+-- caller's uncommitted work are invisible here and stay too.
+CREATE PROCEDURE TOPLAMLARI_TOPARLA AS
+  DECLARE D DATE;
+  DECLARE M BIGINT;
+  DECLARE P INTEGER;
+  DECLARE A VARCHAR(120) CHARACTER SET WIN1254;
+  DECLARE Q BIGINT;
+  DECLARE N INTEGER;
+  DECLARE T DOUBLE PRECISION;
+  DECLARE K DOUBLE PRECISION;
+  DECLARE S DOUBLE PRECISION;
+  DECLARE V DOUBLE PRECISION;
+  DECLARE R DOUBLE PRECISION;
+  DECLARE W DOUBLE PRECISION;
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM TOPLAM_DURUM)) THEN
+  BEGIN
+    IN AUTONOMOUS TRANSACTION DO
+    BEGIN
+      INSERT INTO TOPLAM_DURUM (SIRA) VALUES (1);
+      INSERT INTO TOPLAM_KIRLI (TARIH)
+        SELECT DISTINCT TARIH FROM FATURA WHERE TARIH IS NOT NULL;
+      INSERT INTO TOPLAM_KIRLI (TARIH)
+        SELECT DISTINCT FATURATARIHI FROM ALTTOPLAM WHERE FATURATARIHI IS NOT NULL;
+    END
+    WHEN GDSCODE UNIQUE_KEY_VIOLATION, GDSCODE LOCK_CONFLICT, GDSCODE UPDATE_CONFLICT,
+         GDSCODE DEADLOCK DO
+    BEGIN
+    END
+  END
+  FOR SELECT DISTINCT TARIH FROM TOPLAM_KIRLI INTO :D DO
+  BEGIN
+    IN AUTONOMOUS TRANSACTION DO
+    BEGIN
+      DELETE FROM TOPLAM_KIRLI WHERE TARIH = :D;
+      IF (ROW_COUNT > 0) THEN
+      BEGIN
+        -- The totals are rewritten in place, not deleted and inserted again: while a
+        -- long session holds old versions back from garbage collection, a day folded
+        -- many times still has one record per product, which readers find at once.
+        M = GEN_ID(GEN_TOPARLAMA, 1);
+        FOR SELECT PARCANO, PARCAADI COLLATE WIN1254, SUM(SAFI), SUM(TUTAR), MIN(FIYAT),
+                   MAX(FIYAT)
+              FROM FATURA WHERE TARIH = :D
+             GROUP BY 1, 2
+              INTO :P, :A, :Q, :T, :K, :S DO
+        BEGIN
+          UPDATE GUNLUK_URUN U SET U.SAFI = :Q, U.TUTAR = :T, U.ENAZ = :K, U.ENCOK = :S,
+                                   U.TOPARLAMA = :M
+           WHERE U.TARIH = :D AND U.PARCANO IS NOT DISTINCT FROM :P
+             AND U.PARCAADI IS NOT DISTINCT FROM :A;
+          IF (ROW_COUNT = 0) THEN
+            INSERT INTO GUNLUK_URUN (TARIH, PARCANO, PARCAADI, SAFI, TUTAR, ENAZ, ENCOK,
+                                     TOPARLAMA)
+            VALUES (:D, :P, :A, :Q, :T, :K, :S, :M);
+        END
+        -- Products the day no longer has.
+        DELETE FROM GUNLUK_URUN U
+         WHERE U.TARIH = :D AND U.TOPARLAMA IS DISTINCT FROM :M;
+        SELECT COUNT(*), SUM(TOPLAM), SUM(KOMISYON), SUM(MSF), SUM(KDV), SUM(RUSUM),
+               SUM(STOPAJ)
+          FROM ALTTOPLAM WHERE FATURATARIHI = :D
+          INTO :N, :T, :K, :S, :V, :R, :W;
+        IF (N > 0) THEN
+          UPDATE OR INSERT INTO GUNLUK_FATURA (TARIH, ADET, TOPLAM, KOMISYON, MSF, KDV, RUSUM,
+                                               STOPAJ)
+          VALUES (:D, :N, :T, :K, :S, :V, :R, :W) MATCHING (TARIH);
+        ELSE
+          DELETE FROM GUNLUK_FATURA WHERE TARIH = :D;
+      END
+    END
+    WHEN GDSCODE UNIQUE_KEY_VIOLATION, GDSCODE LOCK_CONFLICT, GDSCODE UPDATE_CONFLICT,
+         GDSCODE DEADLOCK DO
+    BEGIN
+    END
+  END
+END^
+
+-- Both readers walk the days in order, each day once: the next day with kept totals
+-- or a log row, taken from the rows while it is logged and from its totals otherwise.
+-- So a fold that ends meanwhile can neither hide a day from a reader nor count it twice.
+
+-- The sums of the headers dated from T1 to T2, one row per day (an empty T1 and T2:
+-- every header, those without a date included).
+CREATE PROCEDURE GUNLUK_FATURALAR (T1 DATE, T2 DATE)
+  RETURNS (TARIH DATE, ADET INTEGER, TOPLAM DOUBLE PRECISION, KOMISYON DOUBLE PRECISION,
+           MSF DOUBLE PRECISION, KDV DOUBLE PRECISION, RUSUM DOUBLE PRECISION,
+           STOPAJ DOUBLE PRECISION) AS
+  DECLARE G DATE;
+  DECLARE K DATE;
+  DECLARE SON DATE;
+BEGIN
+  SON = COALESCE(T2, DATE '9999-12-31');
+  G = (SELECT MIN(U.TARIH) FROM GUNLUK_FATURA U WHERE U.TARIH >= COALESCE(:T1, DATE '0001-01-01'));
+  K = (SELECT MIN(L.TARIH) FROM TOPLAM_KIRLI L WHERE L.TARIH >= COALESCE(:T1, DATE '0001-01-01'));
+  TARIH = MINVALUE(COALESCE(G, K), COALESCE(K, G));
+  WHILE (TARIH IS NOT NULL AND TARIH <= SON) DO
+  BEGIN
+    IF (EXISTS (SELECT 1 FROM TOPLAM_KIRLI L WHERE L.TARIH = :TARIH)) THEN
+      SELECT COUNT(*), SUM(A.TOPLAM), SUM(A.KOMISYON), SUM(A.MSF), SUM(A.KDV), SUM(A.RUSUM),
+             SUM(A.STOPAJ)
+        FROM ALTTOPLAM A WHERE A.FATURATARIHI = :TARIH
+        INTO :ADET, :TOPLAM, :KOMISYON, :MSF, :KDV, :RUSUM, :STOPAJ;
+    ELSE
+    BEGIN
+      ADET = 0;
+      SELECT U.ADET, U.TOPLAM, U.KOMISYON, U.MSF, U.KDV, U.RUSUM, U.STOPAJ
+        FROM GUNLUK_FATURA U WHERE U.TARIH = :TARIH
+        INTO :ADET, :TOPLAM, :KOMISYON, :MSF, :KDV, :RUSUM, :STOPAJ;
+    END
+    IF (ADET > 0) THEN
+      SUSPEND;
+    G = (SELECT MIN(U.TARIH) FROM GUNLUK_FATURA U WHERE U.TARIH > :TARIH);
+    K = (SELECT MIN(L.TARIH) FROM TOPLAM_KIRLI L WHERE L.TARIH > :TARIH);
+    TARIH = MINVALUE(COALESCE(G, K), COALESCE(K, G));
+  END
+  IF (T1 IS NULL AND T2 IS NULL) THEN
+  BEGIN
+    TARIH = NULL;
+    SELECT COUNT(*), SUM(A.TOPLAM), SUM(A.KOMISYON), SUM(A.MSF), SUM(A.KDV), SUM(A.RUSUM),
+           SUM(A.STOPAJ)
+      FROM ALTTOPLAM A WHERE A.FATURATARIHI IS NULL
+      INTO :ADET, :TOPLAM, :KOMISYON, :MSF, :KDV, :RUSUM, :STOPAJ;
+    IF (ADET > 0) THEN
+      SUSPEND;
+  END
+END^
+
+-- The lines dated from T1 to T2, summed per day, product code and the name the lines
+-- carry.
+CREATE PROCEDURE GUNLUK_URUNLER (T1 DATE, T2 DATE)
+  RETURNS (TARIH DATE, KODU INTEGER, AD VARCHAR(120) CHARACTER SET WIN1254, SAFI BIGINT,
+           TUTAR DOUBLE PRECISION, ENAZ DOUBLE PRECISION, ENCOK DOUBLE PRECISION) AS
+  DECLARE G DATE;
+  DECLARE K DATE;
+BEGIN
+  G = (SELECT MIN(U.TARIH) FROM GUNLUK_URUN U WHERE U.TARIH >= :T1);
+  K = (SELECT MIN(L.TARIH) FROM TOPLAM_KIRLI L WHERE L.TARIH >= :T1);
+  TARIH = MINVALUE(COALESCE(G, K), COALESCE(K, G));
+  WHILE (TARIH IS NOT NULL AND TARIH <= T2) DO
+  BEGIN
+    IF (EXISTS (SELECT 1 FROM TOPLAM_KIRLI L WHERE L.TARIH = :TARIH)) THEN
+      FOR SELECT F.PARCANO, F.PARCAADI COLLATE WIN1254, SUM(F.SAFI), SUM(F.TUTAR),
+                 MIN(F.FIYAT), MAX(F.FIYAT)
+            FROM FATURA F WHERE F.TARIH = :TARIH
+           GROUP BY 1, 2
+            INTO :KODU, :AD, :SAFI, :TUTAR, :ENAZ, :ENCOK DO
+        SUSPEND;
+    ELSE
+      FOR SELECT U.PARCANO, U.PARCAADI, U.SAFI, U.TUTAR, U.ENAZ, U.ENCOK
+            FROM GUNLUK_URUN U WHERE U.TARIH = :TARIH
+            INTO :KODU, :AD, :SAFI, :TUTAR, :ENAZ, :ENCOK DO
+        SUSPEND;
+    G = (SELECT MIN(U.TARIH) FROM GUNLUK_URUN U WHERE U.TARIH > :TARIH);
+    K = (SELECT MIN(L.TARIH) FROM TOPLAM_KIRLI L WHERE L.TARIH > :TARIH);
+    TARIH = MINVALUE(COALESCE(G, K), COALESCE(K, G));
+  END
+END^
+
+SET TERM ; ^
+
+-- A new database has no rows, so its totals cover every day already.
+INSERT INTO TOPLAM_DURUM (SIRA) VALUES (1);

@@ -443,13 +443,21 @@ bool Statement::fetch() {
 void Statement::decodeRow(const unsigned char *buffer) {
     const sqltypes::BlobPlace blobs{connection_, transaction_};
     row_.resize(columns_.size());
-    for (size_t i = 0; i < columns_.size(); ++i) {
+    const auto decode = [&](size_t i) {
         const Column &c = columns_[i];
         if (*reinterpret_cast<const short *>(buffer + c.nullOffset))
             row_[i] = QVariant();
         else
             row_[i] = decoders_[i]->decode(c, buffer + c.offset, blobs);
+    };
+    if (decoded_.empty()) {
+        for (size_t i = 0; i < columns_.size(); ++i)
+            decode(i);
+        return;
     }
+    for (int i : decoded_)
+        if (i >= 0 && static_cast<size_t>(i) < columns_.size())
+            decode(static_cast<size_t>(i));
 }
 
 void Statement::close() {

@@ -98,6 +98,9 @@ public:
     void execute();
     // Moves to the next row of an open cursor; false at the end (the cursor is closed then).
     bool fetch();
+    // Only these result columns are read into row() from now on; the others stay null.
+    // Empty: every column. Saves the conversions when a caller needs a few of many.
+    void setDecodedColumns(std::vector<int> columns) { decoded_ = std::move(columns); }
     bool eof() const { return eof_; }
     bool cursorOpen() const { return cursor_ != nullptr; }
     void close();
@@ -161,6 +164,7 @@ private:
     std::vector<unsigned char> inBuffer_;
     std::vector<Column> columns_;
     std::vector<const sqltypes::Codec *> decoders_;
+    std::vector<int> decoded_;
     std::vector<unsigned char> outBuffer_;
     Row row_;
     bool eof_ = true;

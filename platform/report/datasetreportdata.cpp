@@ -58,6 +58,10 @@ QVariant DataSetReportData::value(int column) const {
     return ds_->valueAt(ds_->currentRow(), column);
 }
 
+QVariant DataSetReportData::valueAt(int row, int column) const {
+    return ds_->active() ? ds_->valueAt(row, column) : QVariant();
+}
+
 void DataSetReportData::endReading() {
     if (!reading_)
         return;

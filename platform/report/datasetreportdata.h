@@ -24,6 +24,9 @@ public:
     QVariant value(const QString &field) const override;
     QVariant value(int column) const override;
     void endReading() override;
+    // The dataset holds what it fetched: a report reads its rows in place.
+    bool keepsRows() const override { return true; }
+    QVariant valueAt(int row, int column) const override;
 
 private:
     void finishReading() const;

@@ -43,6 +43,12 @@ QVariant MemoryReportData::value(int column) const {
     return rows_[size_t(pos_)].value(column);
 }
 
+QVariant MemoryReportData::valueAt(int row, int column) const {
+    if (row < 0 || row >= int(rows_.size()))
+        return {};
+    return rows_[size_t(row)].value(column);
+}
+
 QVariant MemoryReportData::value(const QString &field) const {
     if (eof())
         return {};

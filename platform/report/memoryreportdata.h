@@ -28,6 +28,8 @@ public:
     bool eof() const override { return pos_ >= int(rows_.size()); }
     QVariant value(const QString &field) const override;
     QVariant value(int column) const override;
+    bool keepsRows() const override { return true; }
+    QVariant valueAt(int row, int column) const override;
 
 private:
     QStringList fields_;

@@ -87,7 +87,7 @@ void paintPage(QPainter &p, const PreparedPage &page, const QRectF &target) {
     p.setRenderHint(QPainter::TextAntialiasing);
     p.fillRect(QRectF(0, 0, page.sizeMm.width() * kUnits, page.sizeMm.height() * kUnits),
                Qt::white);
-    for (const PageItem &item : page.items) {
+    for (const PageItem &item : page.items()) {
         switch (item.kind) {
         case PageItem::Kind::Line:
             p.setPen(pen(item.lineWidth));

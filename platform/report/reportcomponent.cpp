@@ -107,12 +107,16 @@ public:
     void first() override { inner_.first(); }
     void next() override {
         inner_.next();
-        ++rows_;
-        progress_.step(rows_, 0, QStringLiteral("%1 satır okundu").arg(rows_));
+        // Every row would spend more on the label than on the row itself.
+        if (++rows_ % 256 == 1)
+            progress_.step(rows_, 0, QStringLiteral("%1 satır okundu").arg(rows_));
     }
     bool eof() const override { return inner_.eof(); }
     void endReading() override { inner_.endReading(); }
     QVariant value(const QString &field) const override { return inner_.value(field); }
+    QVariant value(int column) const override { return inner_.value(column); }
+    bool keepsRows() const override { return inner_.keepsRows(); }
+    QVariant valueAt(int row, int column) const override { return inner_.valueAt(row, column); }
 
 private:
     ReportData &inner_;
@@ -137,7 +141,14 @@ void ReportComponent::prepare() {
                 wrapped = std::make_unique<ProgressData>(*data, progress, rows);
             return wrapped.get();
         },
-        [this](const QString &name) { return variableValue(name); });
+        [this](const QString &name) { return variableValue(name); }, 0,
+        // Laying out a year's rows takes as long as reading them: the dialog moves on
+        // and "İptal" still stops.
+        [&progress](qint64 done, qint64 total) {
+            if (done % 256 == 0)
+                progress.step(done, total,
+                              QStringLiteral("%1 / %2 satır yerleştirildi").arg(done).arg(total));
+        });
 }
 
 QImage ReportComponent::pageImage(int index, double dpi) const {

@@ -26,6 +26,16 @@ public:
     // The value of the column-th of fieldNames(): what the engine reads each cell by,
     // without looking the name up again for every row.
     virtual QVariant value(int column) const { return value(fieldNames().value(column)); }
+
+    // A source that keeps every row it has read answers true: after a read from first()
+    // to eof(), valueAt(i, column) gives the i-th row read, until the source changes.
+    // The report then reads the rows where they are instead of copying them.
+    virtual bool keepsRows() const { return false; }
+    virtual QVariant valueAt(int row, int column) const {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+        return {};
+    }
 };
 
 } // namespace hal

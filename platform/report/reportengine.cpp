@@ -19,15 +19,24 @@ namespace {
 // Stands for the page count until the last page is known.
 const QChar kTotalPagesMark(0xE000);
 
-// The report's own copy of a dataset's rows, packed as a dataset packs them: the
-// report may read them in any order and more than once.
+// A dataset's rows as the report reads them: where the source keeps them, or else the
+// report's own copy, packed as a dataset packs them. The report may read them in any
+// order and more than once; a year's movement report reads a million rows in place.
 struct Table {
     QHash<QString, int> columns; // upper-case name -> column
-    db::RowStore rows;
+    const ReportData *kept = nullptr;
+    db::RowStore copy;
+    size_t count = 0;
+    std::vector<uint32_t> order; // groups gathered; empty: as read
 
     int column(const QString &field) const { return columns.value(field.toUpper(), -1); }
-    int rowCount() const { return int(rows.size()); }
-    QVariant at(int row, int column) const { return rows.value(size_t(row), column); }
+    int rowCount() const { return int(count); }
+    QVariant read(size_t row, int column) const {
+        return kept ? kept->valueAt(int(row), column) : copy.value(row, column);
+    }
+    QVariant at(int row, int column) const {
+        return read(order.empty() ? size_t(row) : order[size_t(row)], column);
+    }
 };
 
 std::unique_ptr<Table> readTable(ReportData &data) {
@@ -36,7 +45,8 @@ std::unique_ptr<Table> readTable(ReportData &data) {
     const QStringList names = data.fieldNames();
     for (int i = 0; i < names.size(); ++i)
         table->columns.insert(names[i].toUpper(), i);
-    std::vector<QVariant> row(size_t(names.size()));
+    const bool kept = data.keepsRows();
+    std::vector<QVariant> row(kept ? 0 : size_t(names.size()));
     // A read that fails half-way still gives the dataset back to its views.
     struct EndReading {
         ReportData &data;
@@ -48,10 +58,15 @@ std::unique_ptr<Table> readTable(ReportData &data) {
         }
     } endReading{data};
     for (data.first(); !data.eof(); data.next()) {
+        ++table->count;
+        if (kept)
+            continue;
         for (int i = 0; i < names.size(); ++i)
             row[size_t(i)] = data.value(i);
-        table->rows.push_back(row);
+        table->copy.push_back(row);
     }
+    if (kept)
+        table->kept = &data;
     return table;
 }
 
@@ -62,13 +77,11 @@ QString groupKey(const QVariant &v) {
     return QString::number(v.typeId()) + QLatin1Char(':') + v.toString();
 }
 
-// Brings the rows of each value of the group fields together, in the order the values
-// first appear, level by level (outermost first). A group then prints once even when
-// the rows come in another order (by invoice number, or none); rows that are already
-// grouped keep their order.
-// Orders `order` (indexes into rows) so that the rows of one group value come together,
-// in the order the values first appear, level by level.
-void gatherGroups(const db::RowStore &rows, std::vector<size_t> &order, size_t from, size_t to,
+// Orders `order` (indexes into the rows) so that the rows of one group value come
+// together, in the order the values first appear, level by level (outermost first). A
+// group then prints once even when the rows come in another order (by invoice number,
+// or none); rows that are already grouped keep their order.
+void gatherGroups(const Table &rows, std::vector<uint32_t> &order, size_t from, size_t to,
                   const std::vector<int> &columns, size_t level) {
     if (level >= columns.size() || to - from < 2)
         return;
@@ -76,9 +89,9 @@ void gatherGroups(const db::RowStore &rows, std::vector<size_t> &order, size_t f
     std::vector<std::pair<size_t, size_t>> runs; // [from, to) of each value after gathering
     if (c >= 0) {
         QHash<QString, size_t> bucketOf;
-        std::vector<std::vector<size_t>> buckets;
+        std::vector<std::vector<uint32_t>> buckets;
         for (size_t r = from; r < to; ++r) {
-            const QString key = groupKey(rows.value(order[r], c));
+            const QString key = groupKey(rows.read(order[r], c));
             auto it = bucketOf.constFind(key);
             if (it == bucketOf.constEnd()) {
                 it = bucketOf.insert(key, buckets.size());
@@ -89,7 +102,7 @@ void gatherGroups(const db::RowStore &rows, std::vector<size_t> &order, size_t f
         size_t at = from;
         for (auto &bucket : buckets) {
             runs.emplace_back(at, at + bucket.size());
-            for (size_t row : bucket)
+            for (uint32_t row : bucket)
                 order[at++] = row;
         }
     } else {
@@ -99,12 +112,14 @@ void gatherGroups(const db::RowStore &rows, std::vector<size_t> &order, size_t f
         gatherGroups(rows, order, a, b, columns, level + 1);
 }
 
-void gatherGroups(db::RowStore &rows, const std::vector<int> &columns) {
-    std::vector<size_t> order(rows.size());
+void gatherGroups(Table &rows, const std::vector<int> &columns) {
+    if (columns.empty())
+        return;
+    std::vector<uint32_t> order(rows.count);
     for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
+        order[i] = uint32_t(i);
     gatherGroups(rows, order, 0, order.size(), columns, 0);
-    rows.reorder(order);
+    rows.order = std::move(order);
 }
 
 bool less(const QVariant &a, const QVariant &b) {
@@ -133,10 +148,26 @@ struct BandLayout {
     double height;
 };
 
+// A band object as placed; most instances of a band come out alike and share one.
+struct ShapeKey {
+    const ReportObject *object;
+    double shift;
+    double grow;
+    double stretchTo;
+    bool operator==(const ShapeKey &o) const {
+        return object == o.object && shift == o.shift && grow == o.grow &&
+               stretchTo == o.stretchTo;
+    }
+};
+
+size_t qHash(const ShapeKey &k, size_t seed = 0) {
+    return qHashMulti(seed, k.object, k.shift, k.grow, k.stretchTo);
+}
+
 class Layout {
 public:
     Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets,
-           const VariableLookup &variables, int maxPages);
+           const VariableLookup &variables, int maxPages, const LayoutProgress &progress);
     PreparedReport run();
 
 private:
@@ -152,6 +183,11 @@ private:
     BandLayout measure(const ReportBand &band, const Scope &s);
     bool place(const ReportBand *band, const Scope &s);
     void placeAt(const ReportBand &band, BandLayout &&layout, double y);
+    uint32_t shapeOf(const ReportObject &o, double shift, double grow, double stretchTo);
+    void closePage() {
+        if (!out_.pages.empty())
+            out_.pages.back().close(store_->itemCount(), store_->bandCount());
+    }
     void keepHeadersWithRow(int row, const std::vector<std::vector<char>> &starts,
                             const std::vector<std::vector<int>> &ends, const QStringList &fields);
     void printRows();
@@ -159,13 +195,17 @@ private:
     const ReportTemplate &tpl_;
     const VariableLookup &variables_;
     int maxPages_;
+    const LayoutProgress &progress_;
     QHash<QString, std::shared_ptr<Table>> tables_; // lower-case name
     const Table *master_ = nullptr;
     QHash<QString, QVariant> variableCache_;
     QHash<const ReportObject *, QFont> fonts_;
 
     PreparedReport out_;
-    std::vector<std::pair<int, int>> totalPageItems_;
+    std::shared_ptr<PageStore> store_ = std::make_shared<PageStore>();
+    QHash<const ReportObject *, uint32_t> styles_;
+    QHash<ShapeKey, uint32_t> shapes_;
+    std::vector<size_t> totalPageItems_;
     double bodyHeight_ = 0;
     double footerTop_ = 0;
     double y_ = 0;
@@ -176,8 +216,8 @@ private:
 };
 
 Layout::Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets,
-               const VariableLookup &variables, int maxPages)
-    : tpl_(tpl), variables_(variables), maxPages_(maxPages) {
+               const VariableLookup &variables, int maxPages, const LayoutProgress &progress)
+    : tpl_(tpl), variables_(variables), maxPages_(maxPages), progress_(progress) {
     for (const QString &name : tpl.dataSets()) {
         ReportData *data = dataSets ? dataSets(name) : nullptr;
         if (data)
@@ -188,7 +228,7 @@ Layout::Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets,
             std::vector<int> columns;
             for (const QString &f : tpl.groupFields())
                 columns.push_back(t->column(f));
-            gatherGroups(t->rows, columns);
+            gatherGroups(*t, columns);
             master_ = t.get();
         }
     }
@@ -333,7 +373,8 @@ void Layout::startPage() {
         stopped_ = true;
         return;
     }
-    out_.pages.push_back(PreparedPage{tpl_.page.sizeMm(), {}});
+    closePage();
+    out_.pages.emplace_back(tpl_.page.sizeMm(), store_, store_->itemCount(), store_->bandCount());
     y_ = 0;
     pageFrom_ = nextRow_;
     const int last = master_ ? master_->rowCount() - 1 : -1;
@@ -386,42 +427,65 @@ BandLayout Layout::measure(const ReportBand &band, const Scope &s) {
     return out;
 }
 
+uint32_t Layout::shapeOf(const ReportObject &o, double shift, double grow, double stretchTo) {
+    const ShapeKey key{&o, shift, grow, stretchTo};
+    const auto found = shapes_.constFind(key);
+    if (found != shapes_.constEnd())
+        return *found;
+    auto style = styles_.constFind(&o);
+    if (style == styles_.constEnd()) {
+        PageStore::Style s;
+        s.lineWidth = o.lineWidth;
+        s.fill = o.fill;
+        switch (o.kind) {
+        case ReportObject::Kind::Line:
+            s.kind = PageItem::Kind::Line;
+            break;
+        case ReportObject::Kind::Rect:
+            s.kind = PageItem::Kind::Rect;
+            break;
+        case ReportObject::Kind::Text:
+            s.kind = PageItem::Kind::Text;
+            s.font = font(o);
+            s.alignment = o.alignment;
+            s.frame = o.frame;
+            s.wordWrap = o.wordWrap;
+            break;
+        }
+        style = styles_.insert(&o, store_->addStyle(s));
+    }
+    PageStore::Shape shape;
+    shape.style = *style;
+    shape.rect = o.rect;
+    shape.line = o.line;
+    shape.left = tpl_.page.left;
+    shape.shift = shift;
+    shape.grow = grow;
+    shape.stretchTo = stretchTo;
+    const uint32_t id = store_->addShape(shape);
+    shapes_.insert(key, id);
+    return id;
+}
+
 void Layout::placeAt(const ReportBand &band, BandLayout &&layout, double y) {
-    PreparedPage &page = out_.pages.back();
-    const double left = tpl_.page.left;
     const double top = tpl_.page.top + y;
     const double bandGrow = layout.height - band.height;
+    store_->beginBand(top);
     for (size_t i = 0; i < band.objects.size(); ++i) {
         const ReportObject &o = band.objects[i];
-        const double shift = layout.shift[i];
-        PageItem item;
-        item.lineWidth = o.lineWidth;
-        item.fill = o.fill;
-        if (o.kind == ReportObject::Kind::Line) {
-            item.kind = PageItem::Kind::Line;
-            item.line = o.line.translated(left, top + shift);
-            page.items.push_back(std::move(item));
-            continue;
-        }
-        QRectF r = o.rect.translated(left, top + shift);
-        r.setHeight(r.height() + layout.grow[i]);
         // Objects reaching the band's bottom grow with it, so row frames stay aligned.
-        if (bandGrow > 0 && qAbs(o.rect.bottom() - band.height) < 0.05)
-            r.setBottom(top + layout.height);
-        item.rect = r;
-        if (o.kind == ReportObject::Kind::Rect) {
-            item.kind = PageItem::Kind::Rect;
+        const bool toBottom = o.kind != ReportObject::Kind::Line && bandGrow > 0 &&
+                              qAbs(o.rect.bottom() - band.height) < 0.05;
+        const uint32_t shape = shapeOf(o, layout.shift[i],
+                                       o.kind == ReportObject::Kind::Line ? 0 : layout.grow[i],
+                                       toBottom ? layout.height : -1);
+        if (o.kind == ReportObject::Kind::Text) {
+            if (layout.texts[i].contains(kTotalPagesMark))
+                totalPageItems_.push_back(store_->itemCount());
+            store_->addItem(shape, layout.texts[i]);
         } else {
-            item.kind = PageItem::Kind::Text;
-            item.text = std::move(layout.texts[i]);
-            item.font = font(o);
-            item.alignment = o.alignment;
-            item.frame = o.frame;
-            item.wordWrap = o.wordWrap;
-            if (item.text.contains(kTotalPagesMark))
-                totalPageItems_.emplace_back(out_.pageCount() - 1, int(page.items.size()));
+            store_->addItem(shape, {});
         }
-        page.items.push_back(std::move(item));
     }
     y_ = y + layout.height;
 }
@@ -499,6 +563,8 @@ void Layout::printRows() {
     std::vector<int> groupStart(size_t(levels), 0);
     int line = 0;
     for (int i = 0; i < count && !stopped_; ++i) {
+        if (progress_)
+            progress_(i, count);
         keepHeadersWithRow(i, starts, ends, fields);
         for (int g = 0; g < levels; ++g) {
             if (!starts[size_t(g)][size_t(i)])
@@ -534,19 +600,20 @@ PreparedReport Layout::run() {
         place(tpl_.band(BandKind::Summary), Scope{last, 0, last, 0});
     if (!stopped_)
         finishPage();
+    closePage();
     const QString total = QString::number(out_.pageCount());
-    for (const auto &[page, item] : totalPageItems_) {
-        QString &text = out_.pages[size_t(page)].items[size_t(item)].text;
-        text.replace(kTotalPagesMark, total);
-    }
+    for (const size_t item : totalPageItems_)
+        store_->setText(item, store_->text(item).toString().replace(kTotalPagesMark, total));
+    out_.store = store_;
     return std::move(out_);
 }
 
 } // namespace
 
 PreparedReport prepareReport(const ReportTemplate &tpl, const DataSetLookup &dataSets,
-                             const VariableLookup &variables, int maxPages) {
-    return Layout(tpl, dataSets, variables, maxPages).run();
+                             const VariableLookup &variables, int maxPages,
+                             const LayoutProgress &progress) {
+    return Layout(tpl, dataSets, variables, maxPages, progress).run();
 }
 
 } // namespace hal

@@ -10,6 +10,8 @@ namespace hal {
 
 using DataSetLookup = std::function<ReportData *(const QString &name)>;
 using VariableLookup = std::function<QVariant(const QString &name)>;
+// Told how many master rows of how many are laid out; may throw to stop the work.
+using LayoutProgress = std::function<void(qint64 done, qint64 total)>;
 
 // Lays a template out on pages. Each dataset the template reads is opened
 // when closed and read from its first row to its end, once.
@@ -22,6 +24,7 @@ using VariableLookup = std::function<QVariant(const QString &name)>;
 // A field of a dataset other than the master's reads its first row.
 // maxPages > 0 stops after that many pages (the designer's live preview).
 PreparedReport prepareReport(const ReportTemplate &tpl, const DataSetLookup &dataSets,
-                             const VariableLookup &variables, int maxPages = 0);
+                             const VariableLookup &variables, int maxPages = 0,
+                             const LayoutProgress &progress = {});
 
 } // namespace hal

@@ -226,14 +226,14 @@ bool ReportPreview::findNext(const QString &what) {
     int page = findPage_;
     int item = findItem_ + 1;
     for (int step = 0; step <= pages; ++step) {
-        const auto &items = report_.pages[size_t(page)].items;
-        for (; item < int(items.size()); ++item) {
-            if (items[size_t(item)].kind == PageItem::Kind::Text &&
-                searchFold(items[size_t(item)].text).contains(needle)) {
+        const PreparedPage &shown = report_.pages[size_t(page)];
+        for (; item < shown.itemCount(); ++item) {
+            if (shown.kind(item) == PageItem::Kind::Text &&
+                searchFold(shown.text(item)).contains(needle)) {
                 findPage_ = page;
                 findItem_ = item;
                 goToPage(page);
-                view_->setHighlight(page, items[size_t(item)].rect);
+                view_->setHighlight(page, shown.item(item).rect);
                 const QRect r = view_->highlightRect();
                 scroll_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 20,
                                        r.height() / 2 + 40);

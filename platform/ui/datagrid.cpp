@@ -375,6 +375,12 @@ void DataGrid::setDataSource(db::DataSource *source) {
         connections_.push_back(connect(ds, &DataSet::rowInserted, this, changed));
         connections_.push_back(connect(ds, &DataSet::rowRemoved, this, changed));
         connections_.push_back(connect(ds, &DataSet::stateChanged, this, changed));
+        // A footer left empty for want of a totals statement fills in once every row is here.
+        connections_.push_back(connect(ds, &DataSet::rowsFetched, this, [this] {
+            DataSet *d = dataSet();
+            if (d && d->allFetched() && !footerFromStatement_)
+                scheduleFooter();
+        }));
         connections_.push_back(connect(ds, &DataSet::rowChanged, this, [this] {
             DataSet *d = dataSet();
             if (d && (d->allFetched() || !d->inEditing()))
@@ -698,6 +704,11 @@ void commitPendingEdits(QWidget *window) {
     }
 }
 
+void DataGrid::setFooterSource(FooterSource source) {
+    footerSource_ = std::move(source);
+    scheduleFooter();
+}
+
 void DataGrid::setFooterVisible(bool on) {
     footer_->setVisible(on);
     updateGeometries();
@@ -789,6 +800,27 @@ void DataGrid::computeFooter() {
     if (wants.empty())
         return;
 
+    if (!ds->allFetched() && footerSource_) {
+        std::vector<FooterRequest> requests;
+        for (const Want &w : wants)
+            requests.push_back({w.field >= 0 ? ds->column(w.field).name : QString(), w.kind});
+        try {
+            const auto values = footerSource_(ds, requests);
+            if (values && values->size() == wants.size()) {
+                for (size_t i = 0; i < wants.size(); ++i) {
+                    const QVariant &v = (*values)[i];
+                    footerValues_[wants[i].column] =
+                        wants[i].kind == FooterKind::Count
+                            ? QVariant(v.toLongLong())
+                            : QVariant(v.isNull() ? 0.0 : v.toDouble());
+                }
+                footerFromStatement_ = true;
+                return;
+            }
+        } catch (const std::exception &) {
+            // As below: the grid's own statement is the way left.
+        }
+    }
     if (!ds->allFetched()) {
         QStringList parts;
         for (const Want &w : wants) {
@@ -821,9 +853,11 @@ void DataGrid::computeFooter() {
                 return;
             }
         } catch (const std::exception &) {
-            // A statement that cannot be wrapped (duplicate column names): sum what
-            // has been read instead of failing the screen.
+            // A statement that cannot be wrapped (duplicate column names): the rows read
+            // so far are not all of them, and a part passed off as the total would be a
+            // wrong figure. The footer stays empty until every row is read.
         }
+        return;
     }
     const int rows = ds->fetchedCount();
     for (const Want &w : wants) {

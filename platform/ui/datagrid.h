@@ -7,14 +7,27 @@
 #include <QPointer>
 #include <QTableView>
 
-class QMenu;
+#include <functional>
+#include <optional>
 #include <vector>
+
+class QMenu;
 
 namespace hal::ui {
 
 class DataSetModel;
 class GridFooter;
 class SettingsStore;
+
+// What a grid's footer asks of a footer source (DataGrid::setFooterSource): per
+// footer column in order, the field and kind; the source answers with one value per
+// column, or with nothing to leave it to the grid's aggregate statement.
+struct FooterRequest {
+    QString field; // empty: a count of the rows
+    FooterKind kind;
+};
+using FooterSource = std::function<std::optional<std::vector<QVariant>>(
+    db::DataSet *dataSet, const std::vector<FooterRequest> &requests)>;
 
 // A table over a data source, with column definitions, a footer of sums and counts
 // over all records, in-place editing and appending, a column chooser, and column
@@ -28,6 +41,9 @@ class SettingsStore;
 // with the same parameters, in the dataset's transaction (a last "order by" line is
 // left out of it unless the statement limits its rows). That statement is re-run
 // when the dataset is reopened or a record is stored or removed, not while typing.
+//
+// A screen whose database keeps such totals itself can supply them instead of the
+// aggregate statement (setFooterSource).
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -67,6 +83,7 @@ public:
     QMenu *createColumnChooser(QWidget *parent);
 
     void setFooterVisible(bool on);
+    void setFooterSource(FooterSource source);
     bool footerVisible() const;
     // The footer's value and text for a column (invalid / empty without a footer).
     QVariant footerValue(int column) const;
@@ -136,6 +153,7 @@ private:
     GridFooter *footer_;
     std::vector<QMetaObject::Connection> connections_;
     std::vector<QVariant> footerValues_;
+    FooterSource footerSource_;
     bool footerFromStatement_ = false;
     bool footerPending_ = false;
     bool allowAppend_ = false;

@@ -265,11 +265,18 @@ QString DataSetModel::cellText(int row, int column) const {
         return {};
     const GridColumn &col = columns_[static_cast<size_t>(column)];
     const QVariant v = cellValue(row, column);
-    QString text =
-        col.isLookup() ? lookupText(column, v) : DisplayFormat::format(v, col.displayFormat);
+    QString text = textOf(column, v);
     if (col.displayText)
         text = col.displayText(recordRow(row), v, text);
     return text;
+}
+
+QString DataSetModel::textOf(int column, const QVariant &value) const {
+    if (column < 0 || column >= columnCount())
+        return {};
+    const GridColumn &col = columns_[static_cast<size_t>(column)];
+    return col.isLookup() ? lookupText(column, value)
+                          : DisplayFormat::format(value, col.displayFormat);
 }
 
 int DataSetModel::rowCount(const QModelIndex &parent) const {

@@ -49,6 +49,9 @@ public:
     // The cell's underlying value and its text, as the view shows them.
     QVariant cellValue(int row, int column) const;
     QString cellText(int row, int column) const;
+    // The text a cell of the column shows for value (lookup or display format), before
+    // any display-text hook: for values read other than through the dataset.
+    QString textOf(int column, const QVariant &value) const;
     // Parses a typed text for the column's field type; raises ConversionError.
     QVariant parseText(int column, const QString &text) const;
     bool isNumeric(int column) const;

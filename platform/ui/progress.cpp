@@ -78,10 +78,14 @@ void Progress::show(const QString &label) {
     dialog->activateWindow();
 }
 
+bool Progress::due() const {
+    if (!dialog_)
+        return started_.elapsed() >= showAfter();
+    return lastEvents_.elapsed() >= kEventsEvery || dialog_->wasCanceled();
+}
+
 void Progress::step(qint64 done, qint64 total, const QString &detail) {
-    if (!dialog_ && started_.elapsed() < showAfter())
-        return;
-    if (dialog_ && lastEvents_.elapsed() < kEventsEvery && !dialog_->wasCanceled())
+    if (!due())
         return;
     lastEvents_.restart();
     const QString label = detail.isEmpty() ? what_ : what_ + QLatin1Char('\n') + detail;

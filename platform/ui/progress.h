@@ -36,6 +36,9 @@ public:
 
     // done of total (total 0: unknown, a moving bar); detail under the title.
     void step(qint64 done, qint64 total = 0, const QString &detail = {});
+    // Whether a step now would show or update the dialog: a caller stepping through
+    // many rows asks first, so it builds its detail text only when it is shown.
+    bool due() const;
     bool shown() const { return dialog_ != nullptr; }
     QProgressDialog *dialog() const { return dialog_; }
 

@@ -334,7 +334,8 @@ TEST_F(CommandLineTest, BackupRestoresIntoACopyAndComparesEveryTable) {
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 9) << r.out.toStdString(); // the nine tables
+    // The nine tables and the four of the kept day totals.
+    ASSERT_EQ(lines.size(), 13) << r.out.toStdString();
     for (const QString &line : lines) {
         EXPECT_TRUE(line.endsWith(QStringLiteral(" tamam"))) << line.toStdString();
     }

@@ -16,7 +16,7 @@ namespace {
 QStringList pageTexts(const PreparedReport &r) {
     QStringList out;
     for (const auto &page : r.pages)
-        for (const auto &item : page.items)
+        for (const auto &item : page.items())
             out << item.text;
     return out;
 }

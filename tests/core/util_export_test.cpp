@@ -229,7 +229,8 @@ TEST_F(ExportGridTest, EveryRecordIsWrittenAndTheGridKeepsItsRow) {
     ds()->setRecNo(5);
     grid->show();
     QCoreApplication::processEvents();
-    ASSERT_LT(ds()->fetchedCount(), 1003) << "the grid has read every row: nothing to show";
+    const int fetched = ds()->fetchedCount();
+    ASSERT_LT(fetched, 1003) << "the grid has read every row: nothing to show";
     const int gridRow = grid->currentIndex().row();
 
     const QString path = exportAs(QStringLiteral("txt"), file("hepsi.txt"));
@@ -238,7 +239,62 @@ TEST_F(ExportGridTest, EveryRecordIsWrittenAndTheGridKeepsItsRow) {
     EXPECT_TRUE(lines.at(1003).startsWith("|1009 ")) << lines.at(1003).toStdString();
     EXPECT_EQ(ds()->recNo(), 5);
     EXPECT_EQ(grid->currentIndex().row(), gridRow);
-    EXPECT_EQ(grid->dataModel()->recordCount(), 1003);
+    // The rows went out without being kept: the dataset has read no more than before.
+    EXPECT_EQ(ds()->fetchedCount(), fetched);
+    EXPECT_EQ(grid->dataModel()->recordCount(), fetched);
+}
+
+// Rows the dataset has not read go out through a statement of the export's own: the
+// file is the one the held rows give (parameters, formats, lookups), and the dataset
+// reads nothing more. A display-text hook, which needs the dataset's row, reads them
+// there.
+TEST_F(ExportGridTest, StreamedRowsGiveTheFileTheHeldRowsGive) {
+    sql("insert into sbzmyv (kodu, smadi, fiyati, turu) with recursive n (i) as (select 10 "
+        "from rdb$database union all select i + 1 from n where i < 1009) select i, 'ÜRÜN ' || "
+        "i, i * 1.5, iif(mod(i, 2) = 0, 'Sebze', 'Meyve') from n");
+    hal::db::DataSet *types = dm->QryTmp;
+    types->close();
+    types->setSelectSql({QStringLiteral("select 'Sebze' as k, 'SEBZE TÜRÜ' as a from "
+                                        "rdb$database union all select 'Meyve', 'MEYVE TÜRÜ' "
+                                        "from rdb$database")});
+    types->open();
+    grid->column(4).lookupDataSet = types;
+    grid->column(4).lookupKeyField = QStringLiteral("K");
+    grid->column(4).lookupShownField = QStringLiteral("A");
+    grid->setColumnVisible(4, true);
+    ds()->close();
+    ds()->setSelectSql({QStringLiteral("select * from sbzmyv"),
+                        QStringLiteral("where kodu >= :ilk"), QStringLiteral("order by kodu")});
+    ds()->setParam(QStringLiteral("ilk"), 2);
+    ds()->open();
+    ds()->setRecNo(1);
+    const int fetched = ds()->fetchedCount();
+    ASSERT_FALSE(ds()->allFetched());
+
+    const QByteArray streamedText = fileBytes(exportAs(QStringLiteral("txt"), file("a.txt")));
+    const QJsonDocument streamedBook = readWorkbook(exportAs(QStringLiteral("xls"), file("a.xls")));
+    EXPECT_EQ(ds()->fetchedCount(), fetched);
+    EXPECT_EQ(ds()->recNo(), 1);
+    const QList<QByteArray> lines = streamedText.split('\n');
+    ASSERT_EQ(lines.size(), 1 + 1002 + 1);
+    EXPECT_TRUE(lines.at(1).startsWith("|2 ")) << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.at(3).contains("15,000")) << lines.at(3).toStdString();
+    EXPECT_TRUE(lines.at(3).contains("SEBZE TÜRÜ")) << lines.at(3).toStdString();
+
+    ds()->fetchAll();
+    EXPECT_EQ(fileBytes(exportAs(QStringLiteral("txt"), file("b.txt"))).toStdString(),
+              streamedText.toStdString());
+    EXPECT_EQ(readWorkbook(exportAs(QStringLiteral("xls"), file("b.xls"))), streamedBook);
+
+    ds()->close();
+    ds()->open();
+    grid->column(1).displayText = [](int row, const QVariant &, const QString &text) {
+        return QStringLiteral("%1:%2").arg(row).arg(text);
+    };
+    const QList<QByteArray> hooked =
+        fileBytes(exportAs(QStringLiteral("txt"), file("c.txt"))).split('\n');
+    ASSERT_EQ(hooked.size(), 1 + 1002 + 1);
+    EXPECT_TRUE(hooked.at(1002).contains("|1001:ÜRÜN 1009")) << hooked.at(1002).toStdString();
 }
 
 // Presses "İptal" as soon as a progress dialog shows, noting what it said.

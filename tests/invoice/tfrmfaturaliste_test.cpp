@@ -300,6 +300,76 @@ TEST_F(FaturaListe, FooterSumsComeFromOneStatementOverTheSameFilters) {
               QStringLiteral("113,25")); // invoice 1: 27; the six: 68,25 + 6 × 3
 }
 
+// Over a period or over every invoice the footer reads the day totals the database
+// keeps; through committed and pending changes it stays the plain sum of the rows.
+TEST_F(FaturaListe, FooterOverAPeriodOrEverythingFollowsEveryChange) {
+    for (int i = 0; i < 6; ++i)
+        invoice(10 + i, QStringLiteral("2%1").arg(i), QStringLiteral("2009-01-15"), 4, 8,
+                {{i + 1, 3.25}});
+    auto *grid = screen->cxGrid3DBTableView1;
+    grid->dataModel()->setBatchSize(2);
+    struct Step {
+        const char *what;
+        QStringList sql;
+        bool commit;
+    };
+    const std::vector<Step> steps = {
+        {"as stored", {}, true},
+        // Invoice 2 is the only one of its day.
+        {"headers deleted", {"delete from alttoplam where sira in (2, 11)"}, true},
+        {"a line's price lowered", {"update fatura set fiyat = 1 where ustsira = 12"}, true},
+        {"an invoice moved out of the period",
+         {"update alttoplam set faturatarihi = '2009-03-01' where sira = 13"},
+         true},
+        {"a header without a date", {"insert into alttoplam (faturano, sira) values ('X', 90)"},
+         true},
+        {"a pending invoice and a pending deletion",
+         {"insert into alttoplam (faturano, sira, faturatarihi, komkodu) "
+          "values ('P', 91, '2009-01-16', 4)",
+          "insert into fatura (faturano, ustsira, sira, komisyoncukodu, tarih, parcano, safi, "
+          "fiyat) values ('P', 91, 9100, 4, '2009-01-16', 1, 3, 3)",
+          "delete from alttoplam where sira = 14"},
+         false},
+    };
+    struct Filter {
+        const char *first, *last, *where;
+    };
+    const Filter filters[] = {
+        {"01.01.2009", "31.01.2009", " where faturatarihi between '2009-01-01' and '2009-01-31'"},
+        {"", "", ""}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        for (const QString &sql : step.sql)
+            pending(sql);
+        if (step.commit)
+            dm->trans->commitRetaining();
+        for (const Filter &f : filters) {
+            SCOPED_TRACE(f.where);
+            fill({}, QString::fromLatin1(f.first), QString::fromLatin1(f.last), {}, {},
+                 QStringLiteral("Fatura Tarihi"));
+            query();
+            grid->updateFooter();
+            ASSERT_FALSE(dm->TblAltToplam->allFetched());
+            EXPECT_TRUE(grid->footerFromStatement());
+            const QString where = QString::fromLatin1(f.where);
+            EXPECT_EQ(grid->footerValue(grid->columnOfField(QStringLiteral("FATURANO"))).toInt(),
+                      pending(QStringLiteral("select count(*) from alttoplam") + where).toInt());
+            for (const char *c : {"TOPLAM", "KOMISYON", "MSF", "KDV", "RUSUM", "STOPAJ"}) {
+                SCOPED_TRACE(c);
+                EXPECT_NEAR(grid->footerValue(grid->columnOfField(QLatin1String(c))).toDouble(),
+                            pending(QStringLiteral("select coalesce(sum(%1), 0) from alttoplam")
+                                        .arg(QLatin1String(c)) +
+                                    where)
+                                .toDouble(),
+                            1e-9);
+            }
+        }
+        // The footer folded what was committed; pending work stays logged.
+        EXPECT_EQ(pending(QStringLiteral("select count(*) from toplam_kirli")).toInt() == 0,
+                  step.commit);
+    }
+}
+
 TEST_F(FaturaListe, DeleteAsksWithHayirFirstAndRemovesTheHeaderAndItsLines) {
     show(screen.get());
     // The first opening lists nothing: F3 asks nothing and deletes nothing.

@@ -134,7 +134,7 @@ std::vector<db::Row> ReportsTest::spliced(db::DataSet *ds) {
 QStringList ReportsTest::printedTexts() const {
     QStringList out;
     for (const auto &page : dm->frReport1->preparedReport().pages)
-        for (const auto &item : page.items)
+        for (const auto &item : page.items())
             out << item.text;
     return out;
 }

@@ -228,10 +228,11 @@ TEST_F(IstatistikTest, DailyPrintoutsGroupByDayAndTheSecondIgnoresOrderAndHaving
     screen->cxComboBox1->setValue(QStringLiteral("MEYVE"));
     choose(&Screen::cxRadioButton6, true);
     screen->dxBarButton6->trigger();
-    EXPECT_EQ(q->selectSql(),
-              (QStringList{QStringLiteral("Select tarih,Sum(Tutar) Tutari From vw_istatistik"),
-                           kPeriod, QStringLiteral(" And Turu='Meyve'"),
-                           QStringLiteral("Group By tarih"), QStringLiteral(" Order By tarih")}));
+    expectSameRows(rows(q),
+                   viewRows({QStringLiteral("Select tarih,Sum(Tutar) Tutari From vw_istatistik"),
+                             kPeriod, QStringLiteral(" And Turu='Meyve'"),
+                             QStringLiteral("Group By tarih"), QStringLiteral(" Order By tarih")}));
+    EXPECT_EQ(q->selectSql().last(), QStringLiteral(" Order By tarih"));
     EXPECT_EQ(column("Tutari"), (QStringList{"340", "180"}));
     // Without the type, the day whose one line has no quantity stays, empty.
     screen->cxComboBox1->setValue(QString());
@@ -335,6 +336,125 @@ TEST_F(IstatistikTest, ShowingAgainEmptiesTheFiltersAndTheGrid) {
     EXPECT_EQ(screen->cxDateEdit2->date(), QDate::currentDate());
     EXPECT_EQ(QApplication::focusWidget(), screen->cxDateEdit1->lineEdit());
     EXPECT_EQ(screen->cxComboBox1->items(), (QStringList{"MEYVE", "SEBZE"}));
+}
+
+} // namespace
+} // namespace hal::test
+
+namespace hal::test {
+namespace {
+
+// The day totals the database keeps stand in for the lines once committed; after
+// every kind of change, committed or still pending in this workstation's own
+// transaction, each grouping answers as the view does.
+TEST_F(IstatistikTest, KeptDayTotalsAnswerAsTheLinesThroughEveryChange) {
+    struct Step {
+        const char *what;
+        QStringList sql;
+        bool commit;
+    };
+    const std::vector<Step> steps = {
+        {"as entered", {}, true},
+        {"a line deleted", {"delete from fatura where faturano = 'F2' and parcano = 3"}, true},
+        // ELMA's highest price was F4's 3; lowered, the day's and the month's fall.
+        {"the highest price lowered", {"update fatura set fiyat = 1.5 where faturano = 'F4'"}, true},
+        {"an invoice moved to another day",
+         {"update alttoplam set faturatarihi = '16.02.2009' where faturano = 'F3'"},
+         true},
+        {"a header deleted with its lines", {"delete from alttoplam where faturano = 'F1'"}, true},
+        {"a product renamed and its line stored again",
+         {"update sbzmyv set smadi = 'ELMA (AMASYA)' where kodu = 1",
+          "update fatura set safi = safi + 1 where faturano = 'F2' and parcano = 1"},
+         true},
+        {"lines of this workstation not yet committed",
+         {"insert into fatura (faturano, ustsira, sira, komisyoncukodu, tarih, parcano, safi, "
+          "fiyat) values ('F4', 4, 50, 40, '28.02.2009', 4, 7, 9)",
+          "delete from fatura where faturano = 'F2'",
+          "update fatura set fiyat = 0.5 where faturano = 'F4' and parcano = 1"},
+         false},
+    };
+    const QString perProduct = QStringLiteral("Group By Turu,kodu,smadi");
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        for (const QString &sql : step.sql)
+            pending(sql);
+        if (step.commit)
+            dm->trans->commitRetaining();
+        for (const QString type : {"", "MEYVE"}) {
+            SCOPED_TRACE(type.toStdString());
+            const QStringList typeLine =
+                type.isEmpty() ? QStringList{} : QStringList{QStringLiteral(" And Turu='Meyve'")};
+            screen->cxComboBox1->setValue(type);
+            choose(&Screen::cxRadioButton2, false);
+            screen->dxBarButton1Click();
+            expectSameRows(rows(dm->QryIstatistik),
+                           viewRows(QStringList{kPerProductView, kPeriod} + typeLine +
+                                    QStringList{perProduct, kHaving1, kHaving2,
+                                                QStringLiteral(" Order By Turu,Miktari DESC")}));
+            screen->dxBarButton5Click();
+            expectSameRows(rows(dm->QryIstatistik),
+                           viewRows(QStringList{kPerDayAndProductView, kPeriod} + typeLine +
+                                    QStringList{QStringLiteral("Group By tarih,Turu,kodu,smadi"),
+                                                kHaving1, kHaving2,
+                                                QStringLiteral(" Order By tarih,Turu,Miktari DESC")}));
+            screen->dxBarButton6Click();
+            expectSameRows(rows(dm->QryIstatistik),
+                           viewRows(QStringList{QStringLiteral(
+                                                    "Select tarih,Sum(Tutar) Tutari From vw_istatistik"),
+                                                kPeriod} +
+                                    typeLine +
+                                    QStringList{QStringLiteral("Group By tarih"),
+                                                QStringLiteral(" Order By tarih")}));
+        }
+        // Committed work is folded into the totals by the query; pending work stays
+        // logged and is read from the lines.
+        EXPECT_EQ(query(QStringLiteral("select count(*) from toplam_kirli")).at(0).at(0).toInt() == 0,
+                  step.commit);
+        EXPECT_GT(query(QStringLiteral("select count(*) from gunluk_urun")).at(0).at(0).toInt(), 0);
+        EXPECT_TRUE(dm->QryIstatistik->selectText().contains(QStringLiteral("GUNLUK_URUNLER")));
+    }
+    EXPECT_EQ(messages->count(), 0);
+}
+
+// A database made by an older program has no day totals: the screen sums the lines. A
+// database filled by other means (no mark that the totals cover it) has them rebuilt.
+TEST_F(IstatistikTest, DatabasesWithoutKeptTotalsAreSummedFromTheLines) {
+    dm->trans->commitRetaining();
+    const auto perProductMatchesTheView = [&] {
+        choose(&Screen::cxRadioButton6, true);
+        screen->dxBarButton1Click();
+        expectSameRows(rows(dm->QryIstatistik),
+                       viewRows({kPerProductView, kPeriod, QStringLiteral("Group By Turu,kodu,smadi"),
+                                 kHaving1, kHaving2, QStringLiteral(" Order By Turu,smadi ASC")}));
+    };
+    // Rows that came without their log (the triggers off, as a bulk load does).
+    pending(QStringLiteral("delete from toplam_durum"));
+    pending(QStringLiteral("delete from gunluk_urun"));
+    pending(QStringLiteral("delete from gunluk_fatura"));
+    pending(QStringLiteral("delete from toplam_kirli"));
+    dm->trans->commitRetaining();
+    perProductMatchesTheView();
+    EXPECT_EQ(query(QStringLiteral("select count(*) from toplam_durum")).at(0).at(0).toInt(), 1);
+    EXPECT_EQ(query(QStringLiteral("select count(*) from toplam_kirli")).at(0).at(0).toInt(), 0);
+
+    // The objects are dropped from a connection of their own while the program is away.
+    dm->Database->disconnect();
+    {
+        Session old(tdb.location());
+        for (const char *ddl :
+             {"drop trigger fatura_toplam_kirli", "drop trigger alttoplam_toplam_kirli",
+              "drop procedure gunluk_urunler", "drop procedure gunluk_faturalar",
+              "drop procedure toplamlari_toparla", "drop table gunluk_urun",
+              "drop table gunluk_fatura", "drop table toplam_kirli", "drop table toplam_durum"}) {
+            old.exec(QString::fromLatin1(ddl));
+            old.tr->commit();
+        }
+    }
+    dm->Database->connect();
+    pending(QStringLiteral("update fatura set fiyat = 1.5 where faturano = 'F4'"));
+    perProductMatchesTheView();
+    EXPECT_FALSE(dm->QryIstatistik->selectText().contains(QStringLiteral("GUNLUK")));
+    EXPECT_EQ(messages->count(), 0);
 }
 
 } // namespace

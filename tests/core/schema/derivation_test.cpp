@@ -194,6 +194,77 @@ TEST_F(Derivation, AHeaderKeepsItsFeesUntilItsLinesChange) {
     }
 }
 
+// Each store of a line adds its difference to the header rather than summing the
+// invoice again; after any mix of line and header changes every header must still hold
+// exactly what counting its lines gives, and the fees of that total.
+TEST_F(Derivation, RunningTotalsEqualARecountAfterAnyMixOfChanges) {
+    const Rates rates{0.01, 0.02, 0.08, 0.002, 0.18};
+    setRates(rates);
+    const QDate next = day.addDays(1);
+    header(QStringLiteral("A-1"), 1, day, 5);
+    header(QStringLiteral("A-2"), 2, day, 5);
+    header(QStringLiteral("A-1"), 3, day, 5); // twin of the first: shares its lines
+    header(QStringLiteral("A-1"), 4, next, 5);
+    // Prices whose products have no exact binary form, so a running sum of doubles would
+    // drift from the recount.
+    const double prices[] = {0.1, 0.7, 1.005, 33.333, 2.675, 0.3};
+    int sira = 0;
+    for (int i = 0; i < 120; ++i)
+        line(QStringLiteral("A-1"), 1, ++sira, day, 5, 1 + i % 7, prices[i % 6]);
+
+    struct Step {
+        const char *name;
+        const char *sql;
+    };
+    const std::vector<Step> steps = {
+        {"lines stored", ""},
+        {"quantities changed", "update fatura set safi = safi + 3 where mod(sira, 3) = 0"},
+        {"prices changed", "update fatura set fiyat = fiyat * 1.1 where mod(sira, 4) = 1"},
+        {"a return (negative quantity)", "update fatura set safi = -2 where sira = 7"},
+        {"amount emptied", "update fatura set fiyat = null where mod(sira, 10) = 2"},
+        {"amount filled again", "update fatura set fiyat = 0.1 where sira = 12"},
+        {"lines deleted", "delete from fatura where mod(sira, 5) = 0"},
+        {"lines moved to another number",
+         "update fatura set faturano = 'A-2', ustsira = 2 where mod(sira, 6) = 1"},
+        {"lines moved to another day", "update fatura set tarih = '02.02.2009', ustsira = 4 "
+                                       "where mod(sira, 6) = 2"},
+        {"lines moved and changed at once",
+         "update fatura set faturano = 'A-2', ustsira = 2, safi = 9 where mod(sira, 6) = 3"},
+        {"header's agent changed", "update alttoplam set komkodu = 9, toplam = 0 where sira = 2"},
+        {"header's number changed", "update alttoplam set faturano = 'A-4' where sira = 4"},
+        {"header's date changed onto a twin's",
+         "update alttoplam set faturatarihi = '01.02.2009', faturano = 'A-1' where sira = 4"},
+        {"header deleted", "delete from alttoplam where sira = 1"},
+        {"every line deleted", "delete from fatura"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (*step.sql)
+            s->exec(QString::fromLatin1(step.sql));
+        // Recount in kuruş from the lines each header shows.
+        const auto headers = s->rows(QStringLiteral(
+            "select a.sira, a.toplam, a.rusum, a.stopaj, a.komisyon, a.msf, a.kdv, "
+            "(select list(f.tutar, '|') from fatura f where f.faturano = a.faturano and "
+            "f.tarih = a.faturatarihi and f.komisyoncukodu = a.komkodu and f.tutar is not null) "
+            "from alttoplam a order by a.sira"));
+        ASSERT_FALSE(headers.empty());
+        for (const auto &h : headers) {
+            SCOPED_TRACE(h[0].toInt());
+            long long kurus = 0;
+            for (const QString &t : h[7].toString().split(QLatin1Char('|'), Qt::SkipEmptyParts))
+                kurus += std::llround(t.toDouble() * 100);
+            const double toplam = static_cast<double>(kurus) / 100;
+            EXPECT_EQ(h[1].toDouble(), toplam);
+            const double komisyon = r2(toplam * 0.08);
+            EXPECT_DOUBLE_EQ(h[2].toDouble(), r2(toplam * 0.01));
+            EXPECT_DOUBLE_EQ(h[3].toDouble(), r2(toplam * 0.02));
+            EXPECT_DOUBLE_EQ(h[4].toDouble(), komisyon);
+            EXPECT_DOUBLE_EQ(h[5].toDouble(), r2(toplam * 0.002));
+            EXPECT_DOUBLE_EQ(h[6].toDouble(), r2(komisyon * 0.18));
+        }
+    }
+}
+
 TEST_F(Derivation, LineAndHeaderColumnsTheDatabaseFills) {
     setRates({0.01, 0, 0, 0, 0});
     const QDateTime before = QDateTime::currentDateTime().addSecs(-2);

@@ -70,7 +70,7 @@ TEST_F(ComponentTest, NothingLoadedIsAnEmptyReport) {
     EXPECT_TRUE(report.fileName().isEmpty());
     report.prepare();
     ASSERT_EQ(report.preparedReport().pageCount(), 1);
-    EXPECT_TRUE(report.preparedReport().pages[0].items.empty());
+    EXPECT_TRUE(report.preparedReport().pages[0].itemCount() == 0);
 }
 
 TEST_F(ComponentTest, VariableWithoutAnswerStaysUntouchedAndPrintsEmpty) {

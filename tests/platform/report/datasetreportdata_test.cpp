@@ -49,6 +49,8 @@ TEST_F(DataSetReportDataTest, ControlsComeBackAfterAGoodAndAFailedRead) {
     open(9);
     component.prepare();
     EXPECT_EQ(component.preparedReport().pageCount(), 1);
+    // The rows are printed from where the dataset keeps them, after it went back.
+    EXPECT_EQ(component.preparedReport().texts(), QStringList({"1", "2", "3", "4", "5"}));
     EXPECT_FALSE(ds.controlsDisabled());
     EXPECT_EQ(ds.recNo(), 2);
 

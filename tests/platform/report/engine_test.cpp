@@ -1,5 +1,6 @@
 #include "platform/report/memoryreportdata.h"
 #include "platform/report/reportcomponent.h"
+#include "platform/report/reportengine.h"
 #include "platform/report/templateparser.h"
 #include "tests/platform/report/sampledata.h"
 
@@ -169,13 +170,13 @@ TEST_F(EngineTest, BandsGroupsAndExpressionsLandOnTheirPages) {
 TEST_F(EngineTest, StretchedTextPushesWhatIsBelowAndFootersSitAtTheBottom) {
     fill();
     report.prepare();
-    const auto &items = report.preparedReport().pages[0].items;
+    const std::vector<PageItem> items = report.preparedReport().pages[0].items();
     const PageItem &kase = items[0];
     const PageItem &period = items[1];
     EXPECT_GT(kase.rect.height(), 9.0) << "three lines need more than the 5 mm written";
     EXPECT_NEAR(period.rect.top() - kase.rect.bottom(), 5.0, 0.01);
     for (const PreparedPage &page : report.preparedReport().pages) {
-        const PageItem &pageNumber = page.items.back();
+        const PageItem pageNumber = page.items().back();
         EXPECT_NEAR(pageNumber.rect.top(), 297.0 - 12 - 13 + 3, 0.01);
     }
 }
@@ -261,3 +262,29 @@ TEST_F(EngineTest, DistinctIsOnlyForCount) {
 }
 
 } // namespace
+
+// Laying out is told about every master row, in order, out of all of them, and a
+// throw from it (the dialog's "İptal") stops the work.
+TEST_F(EngineTest, LayoutReportsItsRowsAndCanBeStopped) {
+    fill();
+    struct Stop {};
+    std::vector<std::pair<qint64, qint64>> told;
+    const auto lookup = [this](const QString &name) -> ReportData * {
+        return name == "frDBDataSet1" ? static_cast<ReportData *>(&rows)
+                                      : static_cast<ReportData *>(&totals);
+    };
+    const PreparedReport whole = prepareReport(report.reportTemplate(), lookup, {}, 0,
+                                               [&told](qint64 done, qint64 total) {
+                                                   told.emplace_back(done, total);
+                                               });
+    EXPECT_GE(whole.pageCount(), 1);
+    const std::vector<std::pair<qint64, qint64>> expected = {
+        {0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}};
+    EXPECT_EQ(told, expected);
+    EXPECT_THROW(prepareReport(report.reportTemplate(), lookup, {}, 0,
+                               [](qint64 done, qint64) {
+                                   if (done == 2)
+                                       throw Stop{};
+                               }),
+                 Stop);
+}

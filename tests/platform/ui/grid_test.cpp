@@ -183,6 +183,26 @@ TEST_F(GridTest, FooterCoversExactlyTheListedRecordsWithParametersAndFollowsChan
     EXPECT_FALSE(grid.footerValue(2).isValid());
 }
 
+// A select the totals statement cannot wrap (a column name twice): no part of the rows
+// is passed off as their total; once every row is read the footer has it.
+TEST_F(GridTest, FooterStaysEmptyRatherThanTotallingAPart) {
+    addProducts(2000);
+    auto ds = products({QStringLiteral("select s.*, s.kodu from SBZMYV s")});
+    DataSource src(ds.get(), QStringLiteral("DsUrunGir"));
+    DataGrid grid;
+    grid.dataModel()->setBatchSize(50);
+    auto cols = productColumns();
+    cols[2].footer = FooterKind::Sum;
+    grid.setColumns(cols);
+    grid.setDataSource(&src);
+    ds->open();
+    ASSERT_FALSE(ds->allFetched());
+    EXPECT_FALSE(grid.footerValue(2).isValid());
+    EXPECT_TRUE(grid.footerText(2).isEmpty());
+    ds->fetchAll();
+    EXPECT_DOUBLE_EQ(grid.footerValue(2).toDouble(), 1000500.0);
+}
+
 TEST_F(GridTest, FooterStatementKeepsTheOrderOnlyWhereItChoosesTheRows) {
     addProducts(2000);
     struct Case {
