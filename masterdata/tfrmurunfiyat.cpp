@@ -105,24 +105,11 @@ TFrmUrunFiyat::TFrmUrunFiyat(QWidget *parent) : QDialog(parent) {
     cxGrid1DBTableView1 = new ui::DataGrid(this);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setDataSource(dmodul->DsurunFiyat);
-    cxGrid1DBTableView1->setColumns({
-        {.caption = QStringLiteral("Ürün Kodu"), .field = QStringLiteral("URUNKODU"), .width = 80},
-        {.caption = QStringLiteral("Ürün Adı"),
-         .field = QStringLiteral("URUNKODU"),
-         .width = 220,
-         .lookupDataSet = dmodul->TblUrunler,
-         .lookupKeyField = QStringLiteral("KODU"),
-         .lookupShownField = QStringLiteral("SMADI"),
-         .name = QStringLiteral("URUNADI")},
-        {.caption = QStringLiteral("Tarih"), .field = QStringLiteral("TARIH"), .width = 100},
-        {.caption = QStringLiteral("Fiyatı"),
-         .field = QStringLiteral("FIYATI"),
-         .width = 120,
-         .displayFormat = QStringLiteral(",0.0000;-,0.0000"),
-         .decimals = 4,
-         .footer = ui::FooterKind::Sum,
-         .footerFormat = QStringLiteral(",0.00;-,0.00")},
-    });
+    // The list adds the prices' total under the same columns.
+    std::vector<ui::GridColumn> columns = priceLineColumns();
+    columns.back().footer = ui::FooterKind::Sum;
+    columns.back().footerFormat = QStringLiteral(",0.00;-,0.00");
+    cxGrid1DBTableView1->setColumns(std::move(columns));
     cxGrid1DBTableView1->setReadOnly(false);
     cxGrid1DBTableView1->setFooterVisible(true);
     auto *gridArea = new QWidget(this);

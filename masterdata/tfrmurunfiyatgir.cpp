@@ -80,22 +80,7 @@ TFrmUrunFiyatGir::TFrmUrunFiyatGir(QWidget *parent) : QDialog(parent) {
     cxGrid1DBTableView1 = new ui::DataGrid(body);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1DBTableView1->setDataSource(dmodul->DsurunFiyat);
-    cxGrid1DBTableView1->setColumns({
-        {.caption = QStringLiteral("Ürün Kodu"), .field = QStringLiteral("URUNKODU"), .width = 80},
-        {.caption = QStringLiteral("Ürün Adı"),
-         .field = QStringLiteral("URUNKODU"),
-         .width = 220,
-         .lookupDataSet = dmodul->TblUrunler,
-         .lookupKeyField = QStringLiteral("KODU"),
-         .lookupShownField = QStringLiteral("SMADI"),
-         .name = QStringLiteral("URUNADI")},
-        {.caption = QStringLiteral("Tarih"), .field = QStringLiteral("TARIH"), .width = 100},
-        {.caption = QStringLiteral("Fiyatı"),
-         .field = QStringLiteral("FIYATI"),
-         .width = 120,
-         .displayFormat = QStringLiteral(",0.0000;-,0.0000"),
-         .decimals = 4},
-    });
+    cxGrid1DBTableView1->setColumns(priceLineColumns());
     cxGrid1DBTableView1->setReadOnly(false);
     cxGrid1DBTableView1->setAllowAppend(true);
     cxGrid1DBTableView1->setNewRowLine(true, kNewRowText);
@@ -209,6 +194,25 @@ void TFrmUrunFiyatGir::FormCloseQuery() {
     dmodul->trans->rollbackRetaining();
     if (prices->active())
         prices->requery();
+}
+
+std::vector<ui::GridColumn> priceLineColumns() {
+    return {
+        {.caption = QStringLiteral("Ürün Kodu"), .field = QStringLiteral("URUNKODU"), .width = 80},
+        {.caption = QStringLiteral("Ürün Adı"),
+         .field = QStringLiteral("URUNKODU"),
+         .width = 220,
+         .lookupDataSet = dmodul->TblUrunler,
+         .lookupKeyField = QStringLiteral("KODU"),
+         .lookupShownField = QStringLiteral("SMADI"),
+         .name = QStringLiteral("URUNADI")},
+        {.caption = QStringLiteral("Tarih"), .field = QStringLiteral("TARIH"), .width = 100},
+        {.caption = QStringLiteral("Fiyatı"),
+         .field = QStringLiteral("FIYATI"),
+         .width = 120,
+         .displayFormat = QStringLiteral(",0.0000;-,0.0000"),
+         .decimals = 4},
+    };
 }
 
 } // namespace hal

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QAction;
 class QCloseEvent;
 class QGroupBox;
@@ -10,6 +12,7 @@ class QPushButton;
 class QStatusBar;
 
 namespace hal::ui {
+struct GridColumn;
 class DataGrid;
 class DateEdit;
 class Toolbar;
@@ -58,5 +61,9 @@ private:
 
 // The price entry while it exists.
 extern TFrmUrunFiyatGir *FrmUrunFiyatGir;
+
+// The daily price lines as both price screens show them: code, product name (looked
+// up in the products), day and price.
+std::vector<ui::GridColumn> priceLineColumns();
 
 } // namespace hal

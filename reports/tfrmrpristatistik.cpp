@@ -159,6 +159,14 @@ QStringList TFrmRprIstatistik::statement(Variant variant, bool agent, const QStr
                                          const QString &orderLine, bool keptTotals) {
     const QString period = QStringLiteral("Where Tarih>=:Tarih1 And Tarih<=:Tarih2");
     const QString agentLine = QStringLiteral(" And KomisyoncuKodu=:Kod");
+    // Both ways to the sums end alike: one row per product (and day), none all zero.
+    const auto groupTail = [&orderLine](bool perDay) {
+        return QStringList{perDay ? QStringLiteral("Group By tarih,Turu,kodu,smadi")
+                                  : QStringLiteral("Group By Turu,kodu,smadi"),
+                           QStringLiteral("having"),
+                           QStringLiteral("sum(coalesce(safi,0))<>0 or Sum(coalesce(tutar,0)) <> 0"),
+                           orderLine};
+    };
     QStringList lines;
     if (keptTotals && !agent) {
         // The day totals per product code and line name take the lines' place; the
@@ -191,11 +199,7 @@ QStringList TFrmRprIstatistik::statement(Variant variant, bool agent, const QStr
         lines << product;
         if (!typeLine.isEmpty())
             lines << typeLine;
-        lines << (perDay ? QStringLiteral("Group By tarih,Turu,kodu,smadi")
-                         : QStringLiteral("Group By Turu,kodu,smadi"))
-              << QStringLiteral("having")
-              << QStringLiteral("sum(coalesce(safi,0))<>0 or Sum(coalesce(tutar,0)) <> 0")
-              << orderLine;
+        lines << groupTail(perDay);
         return lines;
     }
     if (variant == Variant::PerDay) {
@@ -229,11 +233,7 @@ QStringList TFrmRprIstatistik::statement(Variant variant, bool agent, const QStr
                  .arg(perDay ? QStringLiteral("1,2,3") : QStringLiteral("1,2"));
     if (!type.isEmpty())
         lines << QStringLiteral("Where Turu='%1'").arg(type);
-    lines << (perDay ? QStringLiteral("Group By tarih,Turu,kodu,smadi")
-                     : QStringLiteral("Group By Turu,kodu,smadi"))
-          << QStringLiteral("having")
-          << QStringLiteral("sum(coalesce(safi,0))<>0 or Sum(coalesce(tutar,0)) <> 0")
-          << orderLine;
+    lines << groupTail(perDay);
     return lines;
 }
 

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config libgtest-dev
   qt6-base-dev qt6-translations-l10n libgl-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils libfbclient2 firebird-dev
-  libgsf-1-dev python3-xlrd poppler-utils
+  python3-xlrd poppler-utils
   xvfb libx11-dev libxtst-dev imagemagick fonts-dejavu-core
 )
 

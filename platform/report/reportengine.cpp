@@ -39,7 +39,8 @@ struct Table {
     }
 };
 
-std::unique_ptr<Table> readTable(ReportData &data) {
+// limit >= 0 stops after that many rows.
+std::unique_ptr<Table> readTable(ReportData &data, qint64 limit) {
     auto table = std::make_unique<Table>();
     data.ensureOpen();
     const QStringList names = data.fieldNames();
@@ -57,7 +58,7 @@ std::unique_ptr<Table> readTable(ReportData &data) {
             }
         }
     } endReading{data};
-    for (data.first(); !data.eof(); data.next()) {
+    for (data.first(); !data.eof() && (limit < 0 || qint64(table->count) < limit); data.next()) {
         ++table->count;
         if (kept)
             continue;
@@ -221,7 +222,8 @@ Layout::Layout(const ReportTemplate &tpl, const DataSetLookup &dataSets,
     for (const QString &name : tpl.dataSets()) {
         ReportData *data = dataSets ? dataSets(name) : nullptr;
         if (data)
-            tables_.insert(name.toLower(), std::shared_ptr<Table>(readTable(*data)));
+            tables_.insert(name.toLower(), std::shared_ptr<Table>(readTable(
+                                               *data, maxPages > 0 ? kPreviewRows : -1)));
     }
     if (const ReportBand *m = tpl.master()) {
         if (const std::shared_ptr<Table> t = tables_.value(m->dataSet.toLower())) {

@@ -8,6 +8,8 @@
 
 namespace hal {
 
+inline constexpr qint64 kPreviewRows = 2000;
+
 using DataSetLookup = std::function<ReportData *(const QString &name)>;
 using VariableLookup = std::function<QVariant(const QString &name)>;
 // Told how many master rows of how many are laid out; may throw to stop the work.
@@ -22,7 +24,9 @@ using LayoutProgress = std::function<void(qint64 done, qint64 total)>;
 // inside a group, the rows of the page in the page footer, and the whole
 // dataset elsewhere; an aggregate over another dataset covers all its rows.
 // A field of a dataset other than the master's reads its first row.
-// maxPages > 0 stops after that many pages (the designer's live preview).
+// maxPages > 0 stops after that many pages and reads at most kPreviewRows rows of
+// each dataset (the designer's live preview: a design over a year's rows, or over a
+// dataset the screen has not queried yet, opens at once).
 PreparedReport prepareReport(const ReportTemplate &tpl, const DataSetLookup &dataSets,
                              const VariableLookup &variables, int maxPages = 0,
                              const LayoutProgress &progress = {});

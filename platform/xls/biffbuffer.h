@@ -51,6 +51,7 @@ public:
     void f64(double v);
     void zeros(std::size_t count) { data_.append(count, '\0'); }
     void bytes(const std::string &raw) { data_ += raw; }
+    void bytes(const char *raw, std::size_t size) { data_.append(raw, size); }
     // Characters of text, as Latin-1 bytes or UTF-16LE code units.
     void chars(const QString &text, qsizetype from, qsizetype count, bool wide);
 

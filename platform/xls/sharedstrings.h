@@ -3,8 +3,8 @@
 #include "platform/xls/biffbuffer.h"
 #include "platform/xls/spoolfile.h"
 
-#include <QHash>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <vector>
@@ -27,7 +27,18 @@ public:
     explicit SharedStrings(const QString &targetName);
 
     // Index of the entry holding text (which must not be longer than maxLength).
-    std::uint32_t add(const QString &text);
+    // With share false the text gets an entry of its own without a lookup, for
+    // texts that hardly ever repeat. found tells whether an entry was shared.
+    std::uint32_t add(QStringView text, bool share = true, bool *found = nullptr);
+
+    // Bytes of the SST and CONTINUE records so far, and of the EXTSST record.
+    qint64 size() const { return spool_.size() + 4 + static_cast<qint64>(record_.size()); }
+    qint64 extSstSize() const { return 6 + 8 * static_cast<qint64>(buckets_.size()); }
+
+    // Adds an entry no cell refers to, of as many blanks as make
+    // before + size() + extSstSize() + after a multiple of alignment (≤ 4096), so
+    // what follows the workbook's globals can start on a container sector.
+    void padTo(qint64 before, qint64 after, std::size_t alignment);
 
     // Writes out the last record and the counts; call once, after the last add().
     void close();
@@ -38,13 +49,21 @@ public:
     void appendExtSst(ByteBuffer &out, std::uint32_t sstPosition) const;
 
 private:
-    void appendNew(const QString &text);
+    void appendNew(QStringView text);
     void startContinue();
     void flushRecord();
+    void growLookup();
 
     struct Bucket {
         std::uint32_t position_; // from the start of the SST record
         std::uint16_t offsetInRecord_;
+    };
+    // Open addressing over the known texts, whose characters sit in chars_.
+    struct Slot {
+        std::uint32_t hash_ = 0;
+        std::uint32_t index_ = 0;
+        std::uint32_t from_ = 0;
+        std::uint32_t lengthPlusOne_ = 0; // 0: free
     };
 
     SpoolFile spool_;
@@ -52,7 +71,9 @@ private:
     std::uint16_t recordType_ = Sst;
     std::uint32_t total_ = 0;
     std::uint32_t unique_ = 0;
-    QHash<QString, std::uint32_t> known_;
+    std::vector<Slot> slots_;
+    std::vector<char16_t> chars_;
+    std::size_t known_ = 0;
     std::vector<Bucket> buckets_;
     std::uint32_t bucketSize_ = 8;
 };

@@ -168,26 +168,33 @@ void exportXml(const TableSource &source, const QString &path) {
         throw ExportError(path, file.errorString());
 }
 
+// The kind of the usual cell values without copying them; the rest as everywhere.
+ValueKind cellKind(const QVariant &value) {
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(value.constData())->isNull() ? ValueKind::Null
+                                                                         : ValueKind::Text;
+    case QMetaType::Double:
+        return ValueKind::Float;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return ValueKind::Integer;
+    default:
+        return valueKind(value);
+    }
+}
+
 // What the workbook gets for a cell: numbers and dates as such where the value
 // is one, otherwise the text the grid shows.
-QVariant workbookValue(const TableSource &source, int column, Kind kind) {
-    QVariant value = source.value(column);
-    const ValueKind given = valueKind(value);
+void addWorkbookCell(XlsWriter &writer, const TableSource &source, int column, Kind kind) {
+    const QVariant value = source.value(column);
+    const ValueKind given = cellKind(value);
     if (given == ValueKind::Null)
-        return {};
-    switch (kind) {
-    case Kind::Number:
-        if (isNumberKind(given))
-            return value;
-        break;
-    case Kind::Date:
-        if (isDateKind(given))
-            return value;
-        break;
-    case Kind::Text:
-        break;
-    }
-    return source.displayText(column);
+        return;
+    if ((kind == Kind::Number && isNumberKind(given)) || (kind == Kind::Date && isDateKind(given)))
+        writer.addCell(column, value);
+    else
+        writer.addText(column, source.displayText(column));
 }
 
 void exportWorkbook(const TableSource &source, const QString &path) {
@@ -207,13 +214,10 @@ void exportWorkbook(const TableSource &source, const QString &path) {
     XlsWriter writer;
     writer.begin(path, QStringLiteral("Sayfa1"), std::move(layout));
     writer.addHeader(captions);
-    QVariantList row;
-    row.reserve(columns);
     for (source.first(); !source.atEnd(); source.next()) {
-        row.clear();
         for (int c = 0; c < columns; ++c)
-            row << workbookValue(source, c, kinds[c]);
-        writer.addRow(row);
+            addWorkbookCell(writer, source, c, kinds[c]);
+        writer.endRow();
     }
     writer.finish();
 }

@@ -2,33 +2,29 @@
 
 #include "platform/value/valuekind.h"
 #include "platform/xls/biffbuffer.h"
+#include "platform/xls/cellmeasure.h"
+#include "platform/xls/compoundfile.h"
 #include "platform/xls/exporterror.h"
 #include "platform/xls/numberformat.h"
 #include "platform/xls/sharedstrings.h"
-#include "platform/xls/spoolfile.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QSaveFile>
 
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-utils.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <optional>
-#include <unistd.h>
 
 namespace hal {
 
 using biff::ByteBuffer;
+using biff::NumberExtent;
+using biff::rkValue;
+using biff::TextSharing;
+using biff::textWidth;
 
 namespace {
 
@@ -45,7 +41,6 @@ constexpr std::uint16_t formatDateTime = 165;
 constexpr std::uint16_t formatFirstCustom = 166;
 constexpr std::uint16_t fontBold = 5; // font index 4 does not exist in BIFF
 
-constexpr std::size_t flushThreshold = 1 << 16;
 // Rows are grouped in blocks of 32: the block's ROW records, its cells, then a
 // DBCELL that lets a reader jump to each row; the sheet's INDEX lists the DBCELLs.
 constexpr std::uint32_t rowsPerBlock = 32;
@@ -59,51 +54,6 @@ const QDate firstSerialDate(1900, 3, 1);
 
 QString dateText(const QDate &d) {
     return d.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-// RK packs many numbers into 30 bits: small integers, integers/100 and doubles
-// whose low 34 bits are zero. The decoded value must equal v exactly.
-std::optional<std::uint32_t> rkValue(double v) {
-    constexpr double limit = 536870912.0; // 2^29
-    if (v == std::floor(v) && v >= -limit && v < limit)
-        return (static_cast<std::uint32_t>(static_cast<std::int32_t>(v)) << 2) | 2u;
-    const double hundred = v * 100.0;
-    if (hundred == std::floor(hundred) && hundred >= -limit && hundred < limit) {
-        const auto i = static_cast<std::int32_t>(hundred);
-        if (static_cast<double>(i) / 100.0 == v)
-            return (static_cast<std::uint32_t>(i) << 2) | 3u;
-    }
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    if ((bits & 0x3FFFFFFFFull) == 0)
-        return static_cast<std::uint32_t>(bits >> 32);
-    return std::nullopt;
-}
-
-int integerDigits(double v) {
-    const double a = std::fabs(v);
-    // Infinity and NaN show as short texts; their logarithm has no integer value.
-    if (!std::isfinite(a))
-        return 3;
-    return a < 10.0 ? 1 : static_cast<int>(std::floor(std::log10(a))) + 1;
-}
-
-// Characters a number takes on screen in a format with the given decimals.
-int numberWidth(double v, int decimals) {
-    const int digits = std::min(integerDigits(v), 20);
-    const int shownDecimals = decimals < 0 ? (v == std::floor(v) ? 0 : 10) : decimals;
-    return digits + (digits - 1) / 3 + (shownDecimals > 0 ? shownDecimals + 1 : 0) + (v < 0);
-}
-
-// Column widths count in widths of the digit 0; capitals are wider than that in
-// the usual spreadsheet fonts, and the register names are all in capitals.
-int textWidth(const QString &text) {
-    int quarters = 0;
-    for (const QChar c : text) {
-        if (!c.isLowSurrogate())
-            quarters += c.isUpper() ? 5 : 4;
-    }
-    return (quarters + 3) / 4;
 }
 
 QString cleanSheetName(const QString &name) {
@@ -174,21 +124,19 @@ void writeXf(ByteBuffer &b, std::uint16_t font, std::uint16_t format, bool style
     b.endRecord(r);
 }
 
-struct GObjectDeleter {
-    void operator()(gpointer p) const { g_object_unref(p); }
-};
-template <typename T> using GObjectPtr = std::unique_ptr<T, GObjectDeleter>;
-
+// One worksheet of the workbook. Its cells go into the container's body as they
+// come; the first sheet's own header records sit in the prefix with the globals,
+// a later sheet's are put in front of its cells once its size is known.
 struct Sheet {
     QString name_;
-    qint64 cellsFrom_ = 0;
-    qint64 cellsTo_ = 0;
+    qint64 headerAt_ = 0; // body offset of a later sheet's BOF
+    qint64 cellsAt_ = 0;  // body offset of the first row block
     std::uint32_t rows_ = 0;
     std::uint32_t firstUsedRow_ = 0;
     std::uint32_t endUsedRow_ = 0; // last row with a cell + 1; 0 while none has
     int firstUsedColumn_ = XlsWriter::maxColumns;
     int endUsedColumn_ = 0;
-    std::vector<qint64> dbCells_; // positions in the cell spool
+    std::vector<qint64> dbCells_; // from cellsAt_
 };
 
 // A row of the current block that has cells, and where they start in the block.
@@ -199,15 +147,25 @@ struct RowSpan {
     std::size_t from_;
 };
 
+inline void le16(char *p, std::uint16_t v) {
+    p[0] = static_cast<char>(v & 0xFF);
+    p[1] = static_cast<char>(v >> 8);
+}
+
+inline void le32(char *p, std::uint32_t v) {
+    le16(p, static_cast<std::uint16_t>(v & 0xFFFF));
+    le16(p + 2, static_cast<std::uint16_t>(v >> 16));
+}
+
 } // namespace
 
 struct XlsWriter::State {
     QString path_;
     std::unique_ptr<QSaveFile> target_;
-    std::unique_ptr<biff::SpoolFile> cells_;
+    std::unique_ptr<biff::CompoundFile> file_;
     std::unique_ptr<biff::SharedStrings> strings_;
-    ByteBuffer pending_; // finished row blocks on their way to the spool
-    ByteBuffer block_;   // cell records of the block being filled
+    std::string block_; // cell records of the block being filled
+    ByteBuffer rows_;   // the block's ROW records, then its DBCELL
     std::vector<RowSpan> blockRows_;
     int rowFirstColumn_ = -1; // of the row being filled; -1 while it has no cell
     int rowEndColumn_ = 0;
@@ -216,6 +174,8 @@ struct XlsWriter::State {
     std::vector<std::uint16_t> numberXf_;
     std::vector<int> decimals_;
     std::vector<int> contentWidth_;
+    std::vector<NumberExtent> numbers_;
+    std::vector<TextSharing> sharing_;
     QStringList customFormats_;
     QString sheetName_;
     QStringList header_;
@@ -223,48 +183,80 @@ struct XlsWriter::State {
     std::uint32_t row_ = 0;
     qint64 dataRows_ = 0;
 
+    bool rowStarted_ = false; // a data row got its sheet (and maybe a new one)
+    int lastColumn_ = -1;
+
     [[noreturn]] void fail(const QString &reason) const { throw ExportError(path_, reason); }
 
-    void flushPending() {
-        cells_->write(pending_.data());
-        pending_.clear();
+    // A full sheet gives way to a new one when the next data row begins.
+    void startRowIfNeeded() {
+        if (rowStarted_)
+            return;
+        rowStarted_ = true;
+        lastColumn_ = -1;
+        if (row_ == maxRowsPerSheet)
+            startSheet();
+    }
+
+    void checkColumn(int column) {
+        startRowIfNeeded();
+        if (column <= lastColumn_ || column >= static_cast<int>(columns_.size()))
+            fail(QStringLiteral("%1. sütuna hücre yazılamaz (tabloda %2 sütun var, sütunlar "
+                                "sırayla yazılır)")
+                     .arg(column + 1)
+                     .arg(columns_.size()));
+        lastColumn_ = column;
     }
 
     void flushBlock() {
         if (blockRows_.empty())
             return;
-        const qint64 firstRowAt = cells_->size() + static_cast<qint64>(pending_.size());
+        Sheet &sheet = sheets_.back();
+        const qint64 firstRowAt = file_->bodySize() - sheet.cellsAt_;
+        rows_.clear();
         for (const RowSpan &r : blockRows_) {
-            const std::size_t at = pending_.beginRecord(biff::Row);
-            pending_.u16(r.row_);
-            pending_.u16(r.firstColumn_);
-            pending_.u16(r.endColumn_);
-            pending_.u16(0x00FF); // default height
-            pending_.u16(0);
-            pending_.u16(0);
-            pending_.u32(0x000F0100);
-            pending_.endRecord(at);
+            char row[rowRecordSize] = {};
+            le16(row, biff::Row);
+            le16(row + 2, rowRecordSize - 4);
+            le16(row + 4, r.row_);
+            le16(row + 6, r.firstColumn_);
+            le16(row + 8, r.endColumn_);
+            le16(row + 10, 0x00FF); // default height
+            le32(row + 16, 0x000F0100);
+            rows_.bytes(row, sizeof row);
         }
-        pending_.bytes(block_.data());
-        const qint64 dbCellAt = cells_->size() + static_cast<qint64>(pending_.size());
-        const std::size_t at = pending_.beginRecord(biff::DbCell);
-        pending_.u32(static_cast<std::uint32_t>(dbCellAt - firstRowAt));
+        file_->append(rows_.data());
+        file_->append(block_);
+        const qint64 dbCellAt = file_->bodySize() - sheet.cellsAt_;
+        rows_.clear();
+        const std::size_t at = rows_.beginRecord(biff::DbCell);
+        rows_.u32(static_cast<std::uint32_t>(dbCellAt - firstRowAt));
         // First: from the second ROW record to the first cell; then row to row.
-        pending_.u16(static_cast<std::uint16_t>(rowRecordSize * (blockRows_.size() - 1)));
+        rows_.u16(static_cast<std::uint16_t>(rowRecordSize * (blockRows_.size() - 1)));
         for (std::size_t i = 1; i < blockRows_.size(); ++i)
-            pending_.u16(static_cast<std::uint16_t>(blockRows_[i].from_ - blockRows_[i - 1].from_));
-        pending_.endRecord(at);
-        sheets_.back().dbCells_.push_back(dbCellAt);
+            rows_.u16(static_cast<std::uint16_t>(blockRows_[i].from_ - blockRows_[i - 1].from_));
+        rows_.endRecord(at);
+        file_->append(rows_.data());
+        sheet.dbCells_.push_back(dbCellAt);
         block_.clear();
         blockRows_.clear();
-        if (pending_.size() >= flushThreshold)
-            flushPending();
+    }
+
+    std::size_t headerSize(const Sheet &sheet) const {
+        return 20 + 20 + 4 * sheet.dbCells_.size() + 6 + 16 * columns_.size() + 18;
     }
 
     void closeSheet() {
         flushBlock();
-        flushPending();
-        sheets_.back().cellsTo_ = cells_->size();
+        const bool first = sheets_.size() == 1;
+        file_->append(sheetFooter(first).data());
+        if (!first) {
+            // Room for the sheet's own header in front of its cells.
+            Sheet &sheet = sheets_.back();
+            const std::size_t size = headerSize(sheet);
+            file_->insertGap(sheet.headerAt_, size);
+            sheet.cellsAt_ = sheet.headerAt_ + static_cast<qint64>(size);
+        }
     }
 
     void startSheet() {
@@ -278,7 +270,7 @@ struct XlsWriter::State {
         }
         Sheet sheet;
         sheet.name_ = name;
-        sheet.cellsFrom_ = sheet.cellsTo_ = cells_->size();
+        sheet.headerAt_ = sheet.cellsAt_ = file_->bodySize();
         sheets_.push_back(std::move(sheet));
         row_ = 0;
         if (!header_.isEmpty())
@@ -311,17 +303,23 @@ struct XlsWriter::State {
             flushBlock();
     }
 
-    void cellHeader(std::uint16_t type, int column, std::uint16_t xf) {
+    // Appends a cell record of the given body length and returns where its body
+    // goes after the row, column and format.
+    char *cell(std::uint16_t type, std::uint16_t length, int column, std::uint16_t xf) {
         if (rowFirstColumn_ < 0) {
             rowFirstColumn_ = column;
             rowFrom_ = block_.size();
         }
         rowEndColumn_ = column + 1;
-        block_.u16(type);
-        block_.u16(type == biff::Number ? 14 : type == biff::BoolErr ? 8 : 10);
-        block_.u16(static_cast<std::uint16_t>(row_));
-        block_.u16(static_cast<std::uint16_t>(column));
-        block_.u16(xf);
+        const std::size_t at = block_.size();
+        block_.resize(at + 4 + length);
+        char *p = block_.data() + at;
+        le16(p, type);
+        le16(p + 2, length);
+        le16(p + 4, static_cast<std::uint16_t>(row_));
+        le16(p + 6, static_cast<std::uint16_t>(column));
+        le16(p + 8, xf);
+        return p + 10;
     }
 
     void widen(int column, int width) {
@@ -329,7 +327,7 @@ struct XlsWriter::State {
             contentWidth_[column] = width;
     }
 
-    void putText(int column, const QString &text, std::uint16_t xf, int width) {
+    void putText(int column, QStringView text, std::uint16_t xf, int width) {
         if (text.isEmpty())
             return;
         if (text.size() > biff::SharedStrings::maxLength)
@@ -338,14 +336,20 @@ struct XlsWriter::State {
                      .arg(dataRows_ + 1)
                      .arg(column + 1)
                      .arg(text.size()));
-        const std::uint32_t index = strings_->add(text);
-        cellHeader(biff::LabelSst, column, xf);
-        block_.u32(index);
+        TextSharing &sharing = sharing_[column];
+        const bool lookUp = sharing.lookUp();
+        bool found = false;
+        const std::uint32_t index = strings_->add(text, lookUp, &found);
+        sharing.count(lookUp, found);
+        le32(cell(biff::LabelSst, 10, column, xf), index);
         widen(column, width);
     }
 
-    void putText(int column, const QString &text) {
-        putText(column, text, xfGeneral, textWidth(text));
+    void putText(int column, QStringView text) {
+        // Measuring is only worth it when the text could be the column's widest.
+        const int widest =
+            static_cast<int>(std::min<qsizetype>((text.size() * 5 + 3) / 4, 1 << 20));
+        putText(column, text, xfGeneral, widest > contentWidth_[column] ? textWidth(text) : 0);
     }
 
     void putNumber(int column, double v, std::uint16_t xf, int width) {
@@ -353,12 +357,14 @@ struct XlsWriter::State {
             putText(column, QString::number(v));
             return;
         }
-        if (const auto rk = rkValue(v)) {
-            cellHeader(biff::Rk, column, xf);
-            block_.u32(*rk);
+        if (std::uint32_t rk = 0; rkValue(v, rk)) {
+            le32(cell(biff::Rk, 10, column, xf), rk);
         } else {
-            cellHeader(biff::Number, column, xf);
-            block_.f64(v);
+            char *p = cell(biff::Number, 14, column, xf);
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            le32(p, static_cast<std::uint32_t>(bits & 0xFFFFFFFFu));
+            le32(p + 4, static_cast<std::uint32_t>(bits >> 32));
         }
         widen(column, width);
     }
@@ -378,16 +384,47 @@ struct XlsWriter::State {
         putNumber(column, serial, withTime ? xfDateTime : xfDate, withTime ? 16 : 10);
     }
 
+    void putNumber(int column, double d) {
+        if (!std::isfinite(d)) {
+            putText(column, QString::number(d));
+            return;
+        }
+        putNumber(column, d, numberXf_[column], 0);
+        numbers_[column].add(d);
+    }
+
+    int columnWidth(std::size_t c) const {
+        return std::max(contentWidth_[c], numbers_[c].width(decimals_[c]));
+    }
+
     void putCell(int column, const QVariant &v) {
+        // The usual types straight from the variant, without copies.
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            putText(column, *static_cast<const QString *>(v.constData()));
+            return;
+        case QMetaType::Double:
+            putNumber(column, *static_cast<const double *>(v.constData()));
+            return;
+        case QMetaType::Int:
+            putNumber(column, *static_cast<const int *>(v.constData()));
+            return;
+        case QMetaType::LongLong:
+            putNumber(column, static_cast<double>(*static_cast<const qlonglong *>(v.constData())));
+            return;
+        case QMetaType::QDate:
+            putDate(column, *static_cast<const QDate *>(v.constData()), QTime(0, 0), false);
+            return;
+        default:
+            break;
+        }
         switch (valueKind(v)) {
         case ValueKind::Null:
             return;
         case ValueKind::Integer:
-        case ValueKind::Float: {
-            const double d = v.toDouble();
-            putNumber(column, d, numberXf_[column], numberWidth(d, decimals_[column]));
+        case ValueKind::Float:
+            putNumber(column, v.toDouble());
             return;
-        }
         case ValueKind::Date:
             putDate(column, v.toDate(), QTime(0, 0), false);
             return;
@@ -396,19 +433,20 @@ struct XlsWriter::State {
             putDate(column, dt.date(), dt.time(), true);
             return;
         }
-        case ValueKind::Bool:
-            cellHeader(biff::BoolErr, column, xfGeneral);
-            block_.u8(v.toBool() ? 1 : 0);
-            block_.u8(0); // a boolean, not an error code
+        case ValueKind::Bool: {
+            char *p = cell(biff::BoolErr, 8, column, xfGeneral);
+            p[0] = v.toBool() ? 1 : 0;
+            p[1] = 0; // a boolean, not an error code
             widen(column, 5);
             return;
+        }
         default:
             putText(column, v.toString());
         }
     }
 
     ByteBuffer globals(std::vector<std::size_t> &sheetOffsetAt) const;
-    ByteBuffer sheetHeader(const Sheet &sheet, qint64 sheetAt) const;
+    ByteBuffer sheetHeader(const Sheet &sheet, qint64 sheetAt, qint64 cellsAt) const;
     static ByteBuffer sheetFooter(bool first);
     void writeWorkbook();
 };
@@ -427,7 +465,7 @@ void XlsWriter::begin(const QString &path, const QString &sheetName,
                    .arg(maxColumns));
     s.target_ = std::make_unique<QSaveFile>(path);
     openTarget(*s.target_);
-    s.cells_ = std::make_unique<biff::SpoolFile>(path);
+    s.file_ = std::make_unique<biff::CompoundFile>(s.target_->handle(), path);
     s.strings_ = std::make_unique<biff::SharedStrings>(path);
 
     for (const XlsColumn &column : columns) {
@@ -444,6 +482,8 @@ void XlsWriter::begin(const QString &path, const QString &sheetName,
         s.decimals_.push_back(decimalPlaces(column.numberFormat_));
     }
     s.contentWidth_.assign(columns.size(), 0);
+    s.sharing_.assign(columns.size(), TextSharing());
+    s.numbers_.assign(columns.size(), NumberExtent());
     s.columns_ = std::move(columns);
     s.sheetName_ = cleanSheetName(sheetName);
     s.startSheet();
@@ -464,18 +504,34 @@ void XlsWriter::addRow(const QVariantList &cells) {
         s.fail(QStringLiteral("satırda %1 hücre var, tabloda %2 sütun")
                    .arg(cells.size())
                    .arg(s.columns_.size()));
-    if (s.row_ == maxRowsPerSheet)
-        s.startSheet();
     for (int c = 0; c < cells.size(); ++c)
-        s.putCell(c, cells.at(c));
+        addCell(c, cells.at(c));
+    endRow();
+}
+
+void XlsWriter::addCell(int column, const QVariant &value) {
+    State &s = state();
+    s.checkColumn(column);
+    s.putCell(column, value);
+}
+
+void XlsWriter::addText(int column, QStringView text) {
+    State &s = state();
+    s.checkColumn(column);
+    s.putText(column, text);
+}
+
+void XlsWriter::endRow() {
+    State &s = state();
+    s.startRowIfNeeded();
     ++s.dataRows_;
     s.endRow();
+    s.rowStarted_ = false;
 }
 
 void XlsWriter::finish() {
     State &s = state();
     s.closeSheet();
-    s.strings_->close();
     s.writeWorkbook();
     d_.reset();
 }
@@ -547,13 +603,12 @@ ByteBuffer XlsWriter::State::globals(std::vector<std::size_t> &sheetOffsetAt) co
     return b;
 }
 
-ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet, qint64 sheetAt) const {
+ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet, qint64 sheetAt, qint64 cellsAt) const {
     const std::size_t bofSize = 20;
     const std::size_t indexSize = 20 + 4 * sheet.dbCells_.size();
-    const std::size_t size = bofSize + indexSize + 6 + 16 * columns_.size() + 18;
-    const auto at = [&](qint64 spooled) {
-        return static_cast<std::uint32_t>(sheetAt + static_cast<qint64>(size) + spooled -
-                                          sheet.cellsFrom_);
+    const std::size_t size = headerSize(sheet);
+    const auto at = [&](qint64 fromCells) {
+        return static_cast<std::uint32_t>(cellsAt + fromCells);
     };
 
     ByteBuffer b;
@@ -574,7 +629,7 @@ ByteBuffer XlsWriter::State::sheetHeader(const Sheet &sheet, qint64 sheetAt) con
 
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const double chars =
-            columns_[c].width_ > 0 ? columns_[c].width_ : std::clamp(contentWidth_[c], 4, 80) + 2.0;
+            columns_[c].width_ > 0 ? columns_[c].width_ : std::clamp(columnWidth(c), 4, 80) + 2.0;
         r = b.beginRecord(biff::ColInfo);
         b.u16(static_cast<std::uint16_t>(c));
         b.u16(static_cast<std::uint16_t>(c));
@@ -615,74 +670,48 @@ ByteBuffer XlsWriter::State::sheetFooter(bool first) {
     return b;
 }
 
+// The stream is the globals, the first sheet's header and then the body the
+// container already holds (the first sheet's cells, later sheets whole). The
+// globals end with the string table, grown by an unused entry so that the body
+// starts on a container sector.
 void XlsWriter::State::writeWorkbook() {
     std::vector<std::size_t> sheetOffsetAt;
     ByteBuffer head = globals(sheetOffsetAt);
-    const auto sstPosition = static_cast<std::uint32_t>(head.size());
+    const auto sstAt = static_cast<qint64>(head.size());
+    const auto firstHeaderSize = static_cast<qint64>(headerSize(sheets_.front()));
+    const qint64 eofSize = 4;
+    const qint64 unpadded =
+        sstAt + strings_->size() + strings_->extSstSize() + eofSize + firstHeaderSize;
+    if (!file_->usesMiniStream(unpadded))
+        strings_->padTo(sstAt, eofSize + firstHeaderSize, biff::CompoundFile::sectorSize);
+    strings_->close();
     ByteBuffer tail;
-    strings_->appendExtSst(tail, sstPosition);
+    strings_->appendExtSst(tail, static_cast<std::uint32_t>(sstAt));
     writeEof(tail);
+    const qint64 globalsSize = sstAt + strings_->spool().size() + static_cast<qint64>(tail.size());
+    const qint64 prefixSize = globalsSize + firstHeaderSize;
+    const qint64 streamSize = prefixSize + file_->bodySize();
+    if (streamSize > 0xFFFFFFFFll)
+        fail(QStringLiteral("çalışma kitabı 4 GB sınırını aşıyor"));
 
-    std::vector<ByteBuffer> headers;
-    qint64 position = static_cast<qint64>(head.size()) + strings_->spool().size() +
-                      static_cast<qint64>(tail.size());
-    const std::size_t footerSize = sheetFooter(true).size();
-    for (std::size_t i = 0; i < sheets_.size(); ++i) {
-        if (position > 0xFFFFFFFFll)
-            fail(QStringLiteral("çalışma kitabı 4 GB sınırını aşıyor"));
-        head.patchU32(sheetOffsetAt[i], static_cast<std::uint32_t>(position));
-        headers.push_back(sheetHeader(sheets_[i], position));
-        position += static_cast<qint64>(headers.back().size()) +
-                    (sheets_[i].cellsTo_ - sheets_[i].cellsFrom_) + static_cast<qint64>(footerSize);
+    head.patchU32(sheetOffsetAt[0], static_cast<std::uint32_t>(globalsSize));
+    const ByteBuffer firstHeader = sheetHeader(sheets_.front(), globalsSize, prefixSize);
+    for (std::size_t i = 1; i < sheets_.size(); ++i) {
+        const Sheet &sheet = sheets_[i];
+        head.patchU32(sheetOffsetAt[i], static_cast<std::uint32_t>(prefixSize + sheet.headerAt_));
+        file_->overwrite(
+            sheet.headerAt_,
+            sheetHeader(sheet, prefixSize + sheet.headerAt_, prefixSize + sheet.cellsAt_).data());
     }
 
-    static std::once_flag gsfReady;
-    std::call_once(gsfReady, [] { gsf_init(); });
-
-    const int fd = ::dup(target_->handle());
-    FILE *file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
-    if (!file) {
-        if (fd >= 0)
-            ::close(fd);
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    const QByteArray nativeName = QFile::encodeName(path_);
-    GObjectPtr<GsfOutput> sink(gsf_output_stdio_new_FILE(nativeName.constData(), file, FALSE));
-    GObjectPtr<GsfOutfile> ole(gsf_outfile_msole_new(sink.get()));
-    GObjectPtr<GsfOutput> stream(ole ? gsf_outfile_new_child(ole.get(), "Workbook", FALSE)
-                                     : nullptr);
-    if (!sink || !ole || !stream)
-        fail(QStringLiteral("OLE2 dosya yapısı kurulamadı"));
-
-    auto check = [this](GsfOutput *output, gboolean ok) {
-        if (ok)
-            return;
-        const GError *error = gsf_output_error(output);
-        fail(error ? QString::fromUtf8(error->message) : QStringLiteral("yazma hatası"));
-    };
-    auto put = [&](const char *data, qint64 size) {
-        check(stream.get(), gsf_output_write(stream.get(), static_cast<std::size_t>(size),
-                                             reinterpret_cast<const guint8 *>(data)));
-    };
-    auto putBuffer = [&](const ByteBuffer &b) {
-        put(b.data().data(), static_cast<qint64>(b.size()));
-    };
-
-    putBuffer(head);
-    strings_->spool().copyTo(0, strings_->spool().size(), put);
-    putBuffer(tail);
-    for (std::size_t i = 0; i < sheets_.size(); ++i) {
-        putBuffer(headers[i]);
-        cells_->copyTo(sheets_[i].cellsFrom_, sheets_[i].cellsTo_, put);
-        putBuffer(sheetFooter(i == 0));
-    }
-
-    check(stream.get(), gsf_output_close(stream.get()));
-    check(GSF_OUTPUT(ole.get()), gsf_output_close(GSF_OUTPUT(ole.get())));
-    // Closing the compound file closes its sink (and with it our FILE) as well.
-    if (!gsf_output_is_closed(sink.get()))
-        check(sink.get(), gsf_output_close(sink.get()));
-    check(sink.get(), gsf_output_error(sink.get()) == nullptr);
+    file_->finish(prefixSize, [&](const biff::CompoundFile::Sink &sink) {
+        sink(head.data().data(), head.size());
+        strings_->spool().copyTo(0, strings_->spool().size(), [&](const char *data, qint64 size) {
+            sink(data, static_cast<std::size_t>(size));
+        });
+        sink(tail.data().data(), tail.size());
+        sink(firstHeader.data().data(), firstHeader.size());
+    });
     if (!target_->commit())
         fail(target_->errorString());
 }

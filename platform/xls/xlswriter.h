@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 
 #include <memory>
@@ -18,10 +19,12 @@ struct XlsColumn {
 };
 
 // Streams one table into an Excel 97-2003 workbook (.xls, BIFF8 in an OLE2
-// compound file). Rows go to scratch files as they come, so memory does not
-// grow with the row count; finish() assembles the workbook and only then puts it
-// under the target name, replacing any file there. A writer destroyed before
-// finish() leaves the target untouched.
+// compound file). Cells go straight into the container's sectors of a
+// temporary file beside the target as they come (the shared strings into a
+// scratch file), so memory does not grow with the row count and each cell is
+// written once; finish() adds the globals and the container's tables, flushes
+// the file to the disk and only then puts it under the target name, replacing
+// any file there. A writer destroyed before finish() leaves the target untouched.
 //
 // Cell values by QVariant type: null, invalid or empty → empty cell; QString
 // (and any type without a better match) → text; integer and floating types →
@@ -42,6 +45,11 @@ public:
     // A bold row of captions; repeated at the top of every continuation sheet.
     void addHeader(const QStringList &captions);
     void addRow(const QVariantList &cells);
+    // The same, cell by cell: a row's cells in rising column order, then endRow().
+    // A column left out stays empty.
+    void addCell(int column, const QVariant &value);
+    void addText(int column, QStringView text);
+    void endRow();
     void finish();
 
     static constexpr int maxColumns = 256;

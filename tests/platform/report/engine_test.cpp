@@ -288,3 +288,28 @@ TEST_F(EngineTest, LayoutReportsItsRowsAndCanBeStopped) {
                                }),
                  Stop);
 }
+
+// The designer's live preview reads only the rows its first pages can show, however
+// many the dataset holds; a full preparation reads them all.
+TEST_F(EngineTest, LivePreviewReadsOnlyTheRowsItsPagesNeed) {
+    struct Counting : MemoryReportData {
+        using MemoryReportData::MemoryReportData;
+        void next() override {
+            ++read;
+            MemoryReportData::next();
+        }
+        qint64 read = 0;
+    } many(QStringList{"TURU", "SMADI", "TARIH", "SAFI", "TUTAR"});
+    for (int i = 0; i < 3 * int(kPreviewRows); ++i)
+        many.addRow({"Meyve", QString("Ürün %1").arg(i), QDate(2009, 2, 1), i, 1.0});
+    const auto lookup = [&](const QString &name) -> ReportData * {
+        return name == "frDBDataSet1" ? static_cast<ReportData *>(&many)
+                                      : static_cast<ReportData *>(&totals);
+    };
+    const PreparedReport preview = prepareReport(report.reportTemplate(), lookup, {}, 2);
+    EXPECT_EQ(preview.pageCount(), 2);
+    EXPECT_LE(many.read, kPreviewRows);
+    many.read = 0;
+    prepareReport(report.reportTemplate(), lookup, {});
+    EXPECT_EQ(many.read, 3 * kPreviewRows);
+}

@@ -14,7 +14,11 @@
 // printed as JSON. Throws with python's error output when it fails.
 QJsonDocument runPython(const char *script, const QStringList &arguments);
 
-// Every cell of every sheet as xlrd sees it:
+// What is wrong in the workbook's container and record structure; empty when
+// nothing is.
+QStringList workbookFaults(const QString &path);
+
+// Every cell of every sheet as xlrd sees it, after workbookFaults() found nothing:
 // [{"name": ..., "rows": [[[ctype, value, format, bold], ...], ...]}, ...].
 // ctype: 0 empty, 1 text, 2 number, 3 date, 4 boolean.
 QJsonDocument readWorkbook(const QString &path);

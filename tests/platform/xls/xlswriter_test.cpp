@@ -1,4 +1,5 @@
 #include "platform/xls/exporterror.h"
+#include "platform/xls/spoolfile.h"
 #include "platform/xls/xlswriter.h"
 #include "tests/platform/xls/readback.h"
 
@@ -109,6 +110,34 @@ TEST(XlsWriter, CellsReadBackWithTheirTypesFormatsAndBoldHeader) {
             expectCell(row.at(c).toArray(), expected[r][c], r, c);
     }
     EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("liste.xls")});
+}
+
+// Columns without a set width fit their widest cell as shown: digits, thousands
+// separators, the format's decimals (ten for a fraction in General), the sign;
+// capitals count wider than other letters.
+TEST(XlsWriter, ColumnsFitTheirWidestCell) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("genislik.xls"));
+    XlsWriter w;
+    w.begin(path, QStringLiteral("Sayfa1"),
+            {{}, {QStringLiteral("#,##0.00")}, {}, {}, {QStringLiteral("#,##0")}, {{}, 30}});
+    w.addRow({-1234.5, 1234567.891, QStringLiteral("ÇĞ"), QDate(2024, 5, 1), -5, 1});
+    w.addRow({7, -3.0, QStringLiteral("abcdef"), QVariant(), 99999999.0, 2});
+    w.addRow({123456789012.0, 0.5, QStringLiteral("ŞİRKET"), QVariant(), 12.5, 3});
+    w.finish();
+
+    static const char check[] = R"(
+import json, sys, xlrd
+sh = xlrd.open_workbook(sys.argv[1], formatting_info=True).sheet_by_index(0)
+json.dump([sh.colinfo_map[c].width for c in range(6)], sys.stdout)
+)";
+    const QJsonArray widths = runPython(check, {path}).array();
+    // In characters, two more than the content: -1234.5 in General shows ten
+    // decimals (17); 1,234,567.89 (12); ŞİRKET all capitals (8); a date (10);
+    // 99,999,999 (10); the set width stays.
+    const double expected[] = {19, 14, 10, 12, 12, 30};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(widths.at(c).toInt(), static_cast<int>(expected[c] * 256)) << "column " << c;
 }
 
 // Enough text to spread the string table over many CONTINUE records, with
@@ -246,6 +275,8 @@ for start in sheets:
     errors.append(cells)
 json.dump(errors, sys.stdout)
 )";
+    const QStringList faults = workbookFaults(path);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u"; ").toStdString();
     const QJsonArray result = runPython(check, {path}).array();
     ASSERT_EQ(result.size(), 1) << QJsonDocument(result).toJson().toStdString();
     // Header 4, full rows 4 cells, one-cell rows 1, empty rows none.
@@ -289,6 +320,8 @@ for sh in book.sheets():
 out["rows"] = i
 json.dump(out, sys.stdout)
 )";
+    const QStringList faults = workbookFaults(path);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u"; ").toStdString();
     const QJsonObject result = runPython(check, {path}).object();
     EXPECT_EQ(result["rows"].toInt(), count);
     EXPECT_EQ(result["bad"].toInt(), 0);
@@ -306,6 +339,76 @@ json.dump(out, sys.stdout)
         for (int c = 0; c < 4; ++c) {
             EXPECT_EQ(sheet.at(3 + c).toString(), header.at(c));
         }
+    }
+}
+
+// A workbook of some 15 MB over three sheets: its allocation table no longer
+// fits the container's header, and each later sheet gets its header records put
+// in front of cells already on disk. The first column starts with texts that
+// never repeat and then repeats a few, so the string table is shared again.
+TEST(XlsWriter, LargeWorkbookOverThreeSheets) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("yillik.xls"));
+    const int count = 140000;
+    const QDate base(2020, 1, 1);
+    XlsWriter w;
+    w.begin(path, QStringLiteral("Hareketler"),
+            {{}, {}, {QStringLiteral("#,##0.000")}, {}, {}, {}});
+    w.addHeader({QStringLiteral("No"), QStringLiteral("Ürün"), QStringLiteral("Miktar"),
+                 QStringLiteral("Tarih"), QStringLiteral("Sıra"), QStringLiteral("Eksi")});
+    for (int i = 0; i < count; ++i) {
+        w.addRow({i < 3000 ? QStringLiteral("F-%1").arg(i) : QStringLiteral("tekrar %1").arg(i % 3),
+                  QStringLiteral("Ağaç çileği %1").arg(i % 5), i * 1.1 + 0.001,
+                  base.addDays(i % 2000), i, i % 7 == 0 ? QVariant() : QVariant(-i)});
+    }
+    w.finish();
+
+    const QStringList faults = workbookFaults(path);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u"; ").toStdString();
+    static const char check[] = R"(
+import json, struct, sys, xlrd
+from xlrd import compdoc
+raw = open(sys.argv[1], 'rb').read()
+data = compdoc.CompDoc(raw).get_named_stream('Workbook')
+pos = 0
+while struct.unpack_from('<H', data, pos)[0] != 0x00FC:
+    pos += 4 + struct.unpack_from('<H', data, pos + 2)[0]
+book = xlrd.open_workbook(sys.argv[1])
+out = {"sheets": [], "bad": [], "difat": struct.unpack_from('<I', raw, 72)[0],
+       "unique": struct.unpack_from('<I', data, pos + 8)[0]}
+i = 0
+for sh in book.sheets():
+    out["sheets"].append([sh.name, sh.nrows] + sh.row_values(0))
+    for r in range(1, sh.nrows):
+        row = sh.row(r)
+        first = "F-%d" % i if i < 3000 else "tekrar %d" % (i % 3)
+        good = (row[0].value == first and row[1].value == "Ağaç çileği %d" % (i % 5)
+                and row[2].ctype == 2 and row[2].value == i * 1.1 + 0.001
+                and row[3].ctype == 3 and row[3].value == 43831 + i % 2000
+                and row[4].value == i
+                and (row[5].ctype == 0 if i % 7 == 0 else row[5].value == -i))
+        if not good and len(out["bad"]) < 5: out["bad"].append(i)
+        i += 1
+out["rows"] = i
+json.dump(out, sys.stdout)
+)";
+    const QJsonObject result = runPython(check, {path}).object();
+    EXPECT_EQ(result["rows"].toInt(), count);
+    EXPECT_EQ(result["bad"].toArray(), QJsonArray());
+    EXPECT_GT(result["difat"].toInt(), 0);
+    // 3,000 unique numbers, 5 names, 3 repeated texts and a few while the
+    // first column's sharing was off: far fewer than the 280,000 texts.
+    EXPECT_LT(result["unique"].toInt(), 6000);
+    const QJsonArray sheets = result["sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 3);
+    const int sizes[] = {65536, 65536, count - 2 * 65535 + 1};
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(sheets.at(s)[0].toString(), s == 0
+                                                  ? QStringLiteral("Hareketler")
+                                                  : QStringLiteral("Hareketler (%1)").arg(s + 1));
+        EXPECT_EQ(sheets.at(s)[1].toInt(), sizes[s]);
+        EXPECT_EQ(sheets.at(s)[2].toString(), QStringLiteral("No"));
+        EXPECT_EQ(sheets.at(s)[7].toString(), QStringLiteral("Eksi"));
     }
 }
 
@@ -348,4 +451,31 @@ TEST(XlsWriter, BadInputFailsWithoutTouchingTheTarget) {
         EXPECT_TRUE(e.reason().contains(QStringLiteral("klasör bulunamadı"))) << e.what();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("yok"))));
+}
+
+// The string table's scratch space moves to a temporary file past a few
+// megabytes; patches and the copy must find the bytes on either side.
+TEST(SpoolFile, BytesSurviveTheMoveToDisk) {
+    hal::biff::SpoolFile spool(QStringLiteral("deneme.xls"));
+    std::string expected;
+    for (int i = 0; expected.size() < (std::size_t(5) << 20); ++i) {
+        const std::string piece(std::size_t(1000 + i % 9000), static_cast<char>('a' + i % 26));
+        spool.write(piece);
+        expected += piece;
+    }
+    spool.patch(4, "ABCD", 4);
+    expected.replace(4, 4, "ABCD");
+    const qint64 end = spool.size();
+    spool.patch(end - 3, "xyz", 3);
+    expected.replace(expected.size() - 3, 3, "xyz");
+    ASSERT_EQ(end, static_cast<qint64>(expected.size()));
+    for (const auto &[from, to] : {std::pair<qint64, qint64>{0, end},
+                                   {2, 9},
+                                   {end - 10, end},
+                                   {(qint64(4) << 20) - 5, (qint64(4) << 20) + 5}}) {
+        std::string copied;
+        spool.copyTo(from, to, [&](const char *data, qint64 size) { copied.append(data, size); });
+        EXPECT_EQ(copied, expected.substr(std::size_t(from), std::size_t(to - from)))
+            << from << ".." << to;
+    }
 }
