@@ -163,6 +163,9 @@ bool holdKey(QWidget *w, QEvent *event) {
     KeyHold &hold = keyHold();
     if (!hold.window || !w || QApplication::activePopupWidget())
         return false;
+    // A box that came up meanwhile (the new screen's own warning) has the keyboard.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != hold.window)
+        return false;
     QWidget *target = w->window();
     if (target == hold.window || hold.window->isAncestorOf(w))
         return false;
