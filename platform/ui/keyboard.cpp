@@ -127,8 +127,20 @@ bool triggerCommand(QWidget *window, const HeldKey &k) {
     return false;
 }
 
-void giveHeldKeys() {
+void giveHeldKeys(int tries = 0) {
     KeyHold &hold = keyHold();
+    // A box takes its focus only now and then shows its text anew (a number box), which
+    // would wipe a key given before: the keys wait for the focus, a little while.
+    if (hold.window && hold.window->isVisible() && tries < 25) {
+        if (QWidget *f = hold.window->focusWidget(); f && !f->hasFocus()) {
+            const int generation = hold.generation;
+            QTimer::singleShot(10, hold.window, [generation, tries] {
+                if (keyHold().generation == generation)
+                    giveHeldKeys(tries + 1);
+            });
+            return;
+        }
+    }
     const QPointer<QWidget> window = hold.window;
     std::vector<HeldKey> keys = std::move(hold.keys);
     hold.window = nullptr;
@@ -167,7 +179,8 @@ bool holdKey(QWidget *w, QEvent *event) {
     if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != hold.window)
         return false;
     QWidget *target = w->window();
-    if (target == hold.window || hold.window->isAncestorOf(w))
+    // Keys for the window itself wait behind those held for it, so nothing overtakes.
+    if ((target == hold.window || hold.window->isAncestorOf(w)) && hold.keys.empty())
         return false;
     auto *ke = static_cast<QKeyEvent *>(event);
     if (event->type() == QEvent::ShortcutOverride) {
