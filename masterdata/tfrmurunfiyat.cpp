@@ -80,7 +80,7 @@ TFrmUrunFiyat::TFrmUrunFiyat(QWidget *parent) : QDialog(parent) {
     cxLookupComboBox1->setObjectName(QStringLiteral("cxLookupComboBox1"));
     cxLookupComboBox1->setList(dmodul->TblUrunler, QStringLiteral("KODU"),
                                {QStringLiteral("SMADI")});
-    cxLookupComboBox1->comboBox()->installEventFilter(this);
+    cxLookupComboBox1->setClearable(true);
     cxLookupComboBox1->setMinimumWidth(180);
     cxButton1 = new QPushButton(QStringLiteral("&Sorgula"), query);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
@@ -159,17 +159,6 @@ void TFrmUrunFiyat::closeEvent(QCloseEvent *event) {
     closing_ = true;
     QDialog::closeEvent(event);
     closing_ = false;
-}
-
-bool TFrmUrunFiyat::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == cxLookupComboBox1->comboBox() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-            cxLookupComboBox1->clear();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFrmUrunFiyat::reject() {

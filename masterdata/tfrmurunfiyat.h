@@ -77,8 +77,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
-    // Delete or Backspace in the product box takes the product filter away.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Replaces ds's statement by select plus the period condition of the boxes and

@@ -143,7 +143,7 @@ TFrmRapor2::TFrmRapor2(QWidget *parent)
     cxLookupComboBox1->setObjectName(QStringLiteral("cxLookupComboBox1"));
     cxLookupComboBox1->setList(dmodul->TblUrunler, QStringLiteral("KODU"),
                                {QStringLiteral("SMADI")});
-    cxLookupComboBox1->comboBox()->installEventFilter(this);
+    cxLookupComboBox1->setClearable(true);
     cxLookupComboBox1->setMinimumWidth(150);
     cxComboBox1 = new ui::ComboEdit;
     cxComboBox1->setObjectName(QStringLiteral("cxComboBox1"));
@@ -280,17 +280,6 @@ void TFrmRapor2::closeEvent(QCloseEvent *event) {
     closing_ = true;
     QDialog::closeEvent(event);
     closing_ = false;
-}
-
-bool TFrmRapor2::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == cxLookupComboBox1->comboBox() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
-            cxLookupComboBox1->clear();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFrmRapor2::reject() {

@@ -108,8 +108,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
-    // Delete or Backspace in the product box takes the product filter away.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     PickReceiver agentPick_;

@@ -547,6 +547,9 @@ END^
 -- Both readers walk the days in order, each day once: the next day with kept totals
 -- or a log row, taken from the rows while it is logged and from its totals otherwise.
 -- So a fold that ends meanwhile can neither hide a day from a reader nor count it twice.
+-- The logged days of the period are read once, in one pass: while a long session keeps
+-- folded log rows from garbage collection, looking up "the next logged day" for every
+-- day would walk all of those dead rows again each time.
 
 -- The sums of the headers dated from T1 to T2, one row per day (an empty T1 and T2:
 -- every header, those without a date included).
@@ -557,10 +560,15 @@ CREATE PROCEDURE GUNLUK_FATURALAR (T1 DATE, T2 DATE)
   DECLARE G DATE;
   DECLARE K DATE;
   DECLARE SON DATE;
+  DECLARE KIRLI CURSOR FOR (SELECT DISTINCT L.TARIH FROM TOPLAM_KIRLI L
+                             WHERE L.TARIH >= COALESCE(:T1, DATE '0001-01-01')
+                               AND L.TARIH <= COALESCE(:T2, DATE '9999-12-31') ORDER BY 1);
 BEGIN
   SON = COALESCE(T2, DATE '9999-12-31');
+  OPEN KIRLI;
+  FETCH KIRLI INTO :K;
+  IF (ROW_COUNT = 0) THEN K = NULL;
   G = (SELECT MIN(U.TARIH) FROM GUNLUK_FATURA U WHERE U.TARIH >= COALESCE(:T1, DATE '0001-01-01'));
-  K = (SELECT MIN(L.TARIH) FROM TOPLAM_KIRLI L WHERE L.TARIH >= COALESCE(:T1, DATE '0001-01-01'));
   TARIH = MINVALUE(COALESCE(G, K), COALESCE(K, G));
   WHILE (TARIH IS NOT NULL AND TARIH <= SON) DO
   BEGIN
@@ -579,9 +587,14 @@ BEGIN
     IF (ADET > 0) THEN
       SUSPEND;
     G = (SELECT MIN(U.TARIH) FROM GUNLUK_FATURA U WHERE U.TARIH > :TARIH);
-    K = (SELECT MIN(L.TARIH) FROM TOPLAM_KIRLI L WHERE L.TARIH > :TARIH);
+    WHILE (K IS NOT NULL AND K <= TARIH) DO
+    BEGIN
+      FETCH KIRLI INTO :K;
+      IF (ROW_COUNT = 0) THEN K = NULL;
+    END
     TARIH = MINVALUE(COALESCE(G, K), COALESCE(K, G));
   END
+  CLOSE KIRLI;
   IF (T1 IS NULL AND T2 IS NULL) THEN
   BEGIN
     TARIH = NULL;
@@ -601,9 +614,13 @@ CREATE PROCEDURE GUNLUK_URUNLER (T1 DATE, T2 DATE)
            TUTAR DOUBLE PRECISION, ENAZ DOUBLE PRECISION, ENCOK DOUBLE PRECISION) AS
   DECLARE G DATE;
   DECLARE K DATE;
+  DECLARE KIRLI CURSOR FOR (SELECT DISTINCT L.TARIH FROM TOPLAM_KIRLI L
+                             WHERE L.TARIH >= :T1 AND L.TARIH <= :T2 ORDER BY 1);
 BEGIN
+  OPEN KIRLI;
+  FETCH KIRLI INTO :K;
+  IF (ROW_COUNT = 0) THEN K = NULL;
   G = (SELECT MIN(U.TARIH) FROM GUNLUK_URUN U WHERE U.TARIH >= :T1);
-  K = (SELECT MIN(L.TARIH) FROM TOPLAM_KIRLI L WHERE L.TARIH >= :T1);
   TARIH = MINVALUE(COALESCE(G, K), COALESCE(K, G));
   WHILE (TARIH IS NOT NULL AND TARIH <= T2) DO
   BEGIN
@@ -620,9 +637,14 @@ BEGIN
             INTO :KODU, :AD, :SAFI, :TUTAR, :ENAZ, :ENCOK DO
         SUSPEND;
     G = (SELECT MIN(U.TARIH) FROM GUNLUK_URUN U WHERE U.TARIH > :TARIH);
-    K = (SELECT MIN(L.TARIH) FROM TOPLAM_KIRLI L WHERE L.TARIH > :TARIH);
+    WHILE (K IS NOT NULL AND K <= TARIH) DO
+    BEGIN
+      FETCH KIRLI INTO :K;
+      IF (ROW_COUNT = 0) THEN K = NULL;
+    END
     TARIH = MINVALUE(COALESCE(G, K), COALESCE(K, G));
   END
+  CLOSE KIRLI;
 END^
 
 SET TERM ; ^

@@ -763,6 +763,17 @@ void LookupComboEdit::applyReadOnly(bool on) {
     combo_->setEnabled(!on);
 }
 
+bool LookupComboEdit::eventFilter(QObject *watched, QEvent *event) {
+    if (clearable_ && watched == combo_ && event->type() == QEvent::KeyPress && !isReadOnly()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+            clear();
+            return true;
+        }
+    }
+    return DataEditor::eventFilter(watched, event);
+}
+
 // ---------------------------------------------------------------- MemoEdit
 
 MemoEdit::MemoEdit(QWidget *parent) : DataEditor(parent), edit_(new QPlainTextEdit(this)) {

@@ -269,13 +269,17 @@ public:
     QComboBox *comboBox() const { return combo_; }
     // The view row holding a key; -1 when the list has none.
     int rowOfKey(const QVariant &key) const;
+    // Delete and Backspace empty the choice: for a filter box, where empty means all.
+    void setClearable(bool on) { clearable_ = on; }
 
 protected:
     void showValue(const QVariant &value) override;
     QVariant editValue() const override;
     void applyReadOnly(bool on) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool clearable_ = false;
     QComboBox *combo_;
     DataSetModel *model_;
     QPointer<db::DataSet> list_;
