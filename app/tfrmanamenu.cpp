@@ -21,6 +21,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/handlers.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/style.h"
@@ -485,6 +486,8 @@ void TFrmAnamenu::openConstantsAfterLogin() {
     if (!frmsabit)
         return;
     ui::centreOn(frmsabit, this);
+    // The clerk types on after the login's Enter while the database is being opened.
+    ui::takeTypedAhead(frmsabit);
     ui::execModal(*frmsabit);
 }
 

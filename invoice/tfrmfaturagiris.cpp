@@ -420,6 +420,7 @@ void TFrmFaturaGiris::FormShow() {
     if (mode() == newMode()) {
         dm->TblAltToplam->edit();
         dm->TblAltToplam->field(QStringLiteral("FATURATARIHI")).setValue(QDate::currentDate());
+        showNamesOfCodes();
     } else {
         // A stored invoice shows its own merchant's name, not that of whatever row the
         // shared merchant dataset stands on (the caller runs only the agent step).
@@ -657,6 +658,25 @@ void TFrmFaturaGiris::lookUpMerchant() {
         ui::Messages::warning(QStringLiteral("Tüccar Bulunamadı!"));
 }
 
+void TFrmFaturaGiris::showNamesOfCodes() {
+    Tdmodul *dm = dmodul;
+    auto none = [](db::DataSet *ds, const QString &table, const QString &key) {
+        ds->close();
+        ds->setSelectSql({QStringLiteral("Select * from ") + table,
+                          QStringLiteral("where ") + key + QStringLiteral("=:km")});
+        ds->setParam(QStringLiteral("km"), QVariant());
+        ds->open();
+    };
+    if (cxDBButtonEdit1->text().isEmpty())
+        none(dm->QryKomisAra, QStringLiteral("kmsy"), QStringLiteral("komno"));
+    else
+        lookUpAgent();
+    if (cxDBButtonEdit2->text().isEmpty())
+        none(dm->TblTuccar, QStringLiteral("tuccar"), QStringLiteral("id"));
+    else
+        lookUpMerchant();
+}
+
 void TFrmFaturaGiris::cxDBButtonEdit2Exit() {
     lookUpMerchant();
 }
@@ -785,14 +805,20 @@ void TFrmFaturaGiris::dxBarButton1Click() {
         dm->trans->start();
     dm->trans->commitRetaining();
 
-    // The next invoice of the stack: same agent, merchant and date.
-    dxBarButton5Click();
+    // The next invoice of the stack: same agent, merchant and date (the name boxes stay
+    // on them).
+    startInvoice();
     h->field(QStringLiteral("KOMKODU")).setValue(agent);
     h->field(QStringLiteral("ALICIKODU")).setValue(merchant);
     h->field(QStringLiteral("FATURATARIHI")).setValue(date.isValid() ? QVariant(date) : QVariant());
 }
 
 void TFrmFaturaGiris::dxBarButton5Click() {
+    startInvoice();
+    showNamesOfCodes();
+}
+
+void TFrmFaturaGiris::startInvoice() {
     db::DataSet *h = dmodul->TblAltToplam;
     if (!h->active())
         h->open();

@@ -165,6 +165,12 @@ private:
     // false when the agent is not found.
     bool lookUpAgent();
     void lookUpMerchant();
+    // The name boxes show the rows the shared agent and merchant datasets stand on, which
+    // are where the last screen left them: both are brought to the codes in the boxes, to
+    // no row for an empty box, so a new invoice shows no one else's name.
+    void showNamesOfCodes();
+    // A new header in the shared header dataset, dated today, the focus on its number.
+    void startInvoice();
     void onFocusChanged(QWidget *old, QWidget *now);
     bool inGrid(const QWidget *w) const;
 

@@ -78,11 +78,13 @@ QString RegisterScreen::deletedText() {
 }
 
 void RegisterScreen::runStatement(db::Statement *st, const QStringList &lines,
-                                  const QVariantList &params) {
+                                  const QVariantList &params, const QStringList &labels) {
     st->close();
     st->setSql(lines.join(QLatin1Char('\n')));
     for (int i = 0; i < params.size(); ++i)
         st->setParam(i, params.at(i));
+    for (int i = 0; i < labels.size() && i < st->paramCount(); ++i)
+        st->setParamLabel(i, labels.at(i));
     st->execute();
 }
 

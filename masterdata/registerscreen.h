@@ -54,9 +54,10 @@ public:
     // --- statements without a result grid (the shared IBSQL1 of the data module,
     // or a screen's own) ---
     // Closes st, replaces its text by lines, binds params by position (first is 0,
-    // in the order they stand in the text) and runs it.
+    // in the order they stand in the text) and runs it. labels name the params in the
+    // same order for a refusal of a too-long text (the labels of the boxes they come from).
     static void runStatement(db::Statement *st, const QStringList &lines,
-                             const QVariantList &params = {});
+                             const QVariantList &params = {}, const QStringList &labels = {});
     // As runStatement, then the named column of the first row (null without rows).
     static QVariant statementValue(db::Statement *st, const QStringList &lines,
                                    const QVariantList &params, const QString &column);

@@ -204,6 +204,14 @@ QVariantList Tfrmkomisyoncu::boxValues() const {
             cxTextEdit8->text()};
 }
 
+QStringList Tfrmkomisyoncu::boxLabels() const {
+    QStringList labels;
+    for (const QLabel *l :
+         {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10, Label11})
+        labels << l->text();
+    return labels;
+}
+
 void Tfrmkomisyoncu::resetBoxes() {
     cxSpinEdit1->setValue(0);
     for (ui::TextEdit *box : {cxTextEdit2, cxTextEdit3, cxTextEdit4, cxTextEdit5, cxTextEdit6,
@@ -275,7 +283,7 @@ void Tfrmkomisyoncu::dxBarButton1Click() {
                  "gunlukkirasi, turu,sicilno) VALUES ("),
              QStringLiteral(
                  ":kno,:kadi,:unvan,:vergidaire,:vergino,:tel,:ceptel,:mk,:kira,:turu,:sicil)")},
-            values);
+            values, boxLabels());
     } catch (const db::DbError &e) {
         // Another workstation stored the number after the check above.
         if (!isDuplicateKey(e))
@@ -298,7 +306,7 @@ void Tfrmkomisyoncu::dxBarButton4Click() {
                                  "vergidaire,vno=:vergino,tel=:tel,ceptel=:ceptel,m2=:mk,"
                                  "gunlukkirasi=:kira,turu=:turu,sicilno=:sicil"),
                   QStringLiteral("Where komno=:kono")},
-                 values);
+                 values, boxLabels());
     dmodul->trans->commitRetaining();
     cxButton1Click();
     ui::Messages::information(changedText());

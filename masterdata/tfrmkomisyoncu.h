@@ -82,6 +82,8 @@ private:
     int number() const;
     // The eleven boxes in the order of the insert's and the update's parameters.
     QVariantList boxValues() const;
+    // Their labels, in the same order: a too-long text is refused by its box's name.
+    QStringList boxLabels() const;
     void resetBoxes();
 };
 

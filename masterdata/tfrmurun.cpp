@@ -146,6 +146,10 @@ QVariantList Tfrmurun::boxValues() const {
     return {code(), dxEdit2->text(), dxEdit3->value(), dxEdit4->value(), dxPickEdit1->text()};
 }
 
+QStringList Tfrmurun::boxLabels() const {
+    return {Label1->text(), Label2->text(), Label3->text(), Label4->text(), Label5->text()};
+}
+
 void Tfrmurun::resetBoxes(const QVariant &date) {
     dxEdit1->setValue(0);
     dxEdit2->clear();
@@ -206,7 +210,7 @@ void Tfrmurun::dxBarButton1Click() {
     runStatement(dmodul->IBSQL1,
                  {QStringLiteral("INSERT INTO sbzmyv (kodu, smadi, fiyati, tarihi,turu) VALUES ("),
                   QStringLiteral(":kd,:adi,:fiyat,:tarih,:tur)")},
-                 values);
+                 values, boxLabels());
     // The date box stays empty after a save: the next product gets a date only if
     // one is chosen.
     resetBoxes(QVariant());
@@ -238,7 +242,7 @@ void Tfrmurun::dxBarButton4Click() {
                                  "distinct from :etur");
         values << read_.mid(1);
     }
-    runStatement(dmodul->IBSQL1, update, values);
+    runStatement(dmodul->IBSQL1, update, values, boxLabels());
     if (checked && dmodul->IBSQL1->rowsAffected() == 0)
         throw db::StaleRecordError();
     if (checked) {

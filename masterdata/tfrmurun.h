@@ -67,6 +67,8 @@ private:
     // The code box as a whole number; an empty box counts as 0.
     int code() const;
     QVariantList boxValues() const;
+    // Their labels, in the same order: a too-long text is refused by its box's name.
+    QStringList boxLabels() const;
     void resetBoxes(const QVariant &date);
 
     // The product as this screen last read or stored it (code, name, price, date,

@@ -732,27 +732,15 @@ QString DataSet::fieldLabel(const QString &name) const {
     return it != labels_.end() && !it->second.isEmpty() ? it->second : name;
 }
 
-namespace {
-// Characters a text column holds: its length is in bytes of its character set.
-int characterRoom(const Column &c) {
-    const unsigned type = c.type & ~1u;
-    if (type != SQL_VARYING && type != SQL_TEXT)
-        return -1;
-    const unsigned bytesPerChar = c.charSet == 4 ? 4 : c.charSet == 3 ? 3 : 1; // UTF8, FSS
-    return static_cast<int>(c.length / bytesPerChar);
-}
-} // namespace
-
 void DataSet::checkTextLengths() const {
     for (size_t i = 0; i < columns_.size() && i < buffer_.size(); ++i) {
         const QVariant &v = buffer_[i];
         if (valueKind(v) != ValueKind::Text)
             continue;
-        const int room = characterRoom(columns_[i]);
-        if (room >= 0 && v.toString().size() > room)
-            throw DbError(QStringLiteral("%1 en çok %2 karakter olabilir.")
-                              .arg(fieldLabel(columns_[i].name))
-                              .arg(room));
+        const Column &c = columns_[i];
+        const int room = characterRoom(c.type, c.length, c.charSet);
+        if (room >= 0 && !textFits(v.toString(), room))
+            throw DbError(tooLongTextMessage(fieldLabel(c.name), room));
     }
 }
 

@@ -116,6 +116,28 @@ void Statement::setSql(const QString &sql) {
         parsed_.text = sql;
     }
     params_.assign(parsed_.names.size(), QVariant());
+    labels_ = QStringList(parsed_.names.size(), QString());
+}
+
+int characterRoom(unsigned type, unsigned length, unsigned charSet) {
+    type &= ~1u;
+    if (type != SQL_VARYING && type != SQL_TEXT)
+        return -1;
+    const unsigned bytesPerChar = charSet == 4 ? 4 : charSet == 3 ? 3 : 1; // UTF8, FSS
+    return static_cast<int>(length / bytesPerChar);
+}
+
+bool textFits(const QString &text, int room) {
+    if (text.size() <= room)
+        return true;
+    for (qsizetype i = room; i < text.size(); ++i)
+        if (text.at(i) != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+QString tooLongTextMessage(const QString &label, int room) {
+    return QStringLiteral("%1 en çok %2 karakter olabilir.").arg(label).arg(room);
 }
 
 int Statement::paramIndex(const QString &name) const {
@@ -137,6 +159,12 @@ void Statement::setParam(int index, const QVariant &value) {
                 .arg(paramCount())
                 .arg(sql_));
     params_[index] = value;
+}
+
+void Statement::setParamLabel(int index, const QString &label) {
+    if (index < 0 || index >= paramCount())
+        throw UsageError(QStringLiteral("Parametre sırası %1 geçersiz.").arg(index));
+    labels_[index] = label;
 }
 
 QVariant Statement::param(const QString &name) const {
@@ -177,6 +205,15 @@ void Statement::prepare() {
         type_ = fb::call([&](auto s) { return stmt_->getType(s); });
         inMeta_ = fb::call([&](auto s) { return stmt_->getInputMetadata(s); });
         inCount_ = fb::call([&](auto s) { return inMeta_->getCount(s); });
+        inRoom_.assign(inCount_, -1);
+        for (unsigned i = 0; i < inCount_; ++i) {
+            fb::Status st;
+            const unsigned type = inMeta_->getType(st.get(), i) & ~1u;
+            const unsigned length = inMeta_->getLength(st.get(), i);
+            const unsigned charSet = inMeta_->getCharSet(st.get(), i);
+            st.check();
+            inRoom_[i] = characterRoom(type, length, charSet);
+        }
         outMeta_ = fb::call([&](auto s) { return stmt_->getOutputMetadata(s); });
         const unsigned count = fb::call([&](auto s) { return outMeta_->getCount(s); });
         columns_.clear();
@@ -229,6 +266,7 @@ void Statement::unprepare() {
     decoders_.clear();
     row_.clear();
     inCount_ = 0;
+    inRoom_.clear();
 }
 
 void Statement::releaseInput() {
@@ -320,11 +358,24 @@ void Statement::buildInput(const std::vector<sqltypes::ParamValue> &values) {
     inBuffer_.assign(length, 0);
 }
 
+void Statement::checkTextRoom() const {
+    for (size_t p = 0; p < parsed_.positions.size() && p < inRoom_.size(); ++p) {
+        const int room = inRoom_[p];
+        const int index = parsed_.positions[p];
+        const QVariant &v = params_[index];
+        if (room < 0 || valueKind(v) != ValueKind::Text || textFits(v.toString(), room))
+            continue;
+        const QString &label = labels_.value(index);
+        throw DbError(tooLongTextMessage(label.isEmpty() ? parsed_.names[index] : label, room));
+    }
+}
+
 void Statement::execute() {
     close();
     prepare();
     if (inCount_ != parsed_.positions.size())
         throw UsageError(QStringLiteral("Komuttaki parametre sayısı tutmuyor: %1").arg(sql_));
+    checkTextRoom();
 
     std::vector<sqltypes::ParamValue> values;
     values.reserve(inCount_);

@@ -43,6 +43,15 @@ struct Column {
 // ... The one answer for the editors, the grid, the exports and the datasets.
 ValueKind columnKind(const Column &c);
 
+// How many characters a CHAR or VARCHAR of this type, length in bytes and character set
+// holds; -1 for any other type.
+int characterRoom(unsigned type, unsigned length, unsigned charSet);
+// Whether text goes into room characters: the server drops trailing blanks that do not
+// fit without complaint, anything else it refuses as a nameless "string right truncation".
+bool textFits(const QString &text, int room);
+// The refusal of a text too long for its field, naming the field as the user knows it.
+QString tooLongTextMessage(const QString &label, int room);
+
 // SQL text with named parameters (":name"). The names are case-insensitive; a name
 // used twice is one parameter. Index i addresses the i-th distinct name.
 struct ParsedSql {
@@ -76,6 +85,9 @@ public:
     int paramIndex(const QString &name) const; // -1 when absent
     void setParam(const QString &name, const QVariant &value);
     void setParam(int index, const QVariant &value);
+    // What a refusal of a too-long text calls the parameter (the label of the box its
+    // value comes from); its own name when none is given. setSql forgets the labels.
+    void setParamLabel(int index, const QString &label);
     QVariant param(const QString &name) const;
     QVariant param(int index) const;
     void clearParams();
@@ -124,6 +136,8 @@ private:
     };
 
     void unprepare();
+    // A text longer than its parameter holds is refused here, naming the parameter.
+    void checkTextRoom() const;
     bool inputFits(const std::vector<sqltypes::ParamValue> &values) const;
     void buildInput(const std::vector<sqltypes::ParamValue> &values);
     void releaseInput();
@@ -135,6 +149,8 @@ private:
     bool paramCheck_ = true;
     ParsedSql parsed_;
     std::vector<QVariant> params_;
+    QStringList labels_;
+    std::vector<int> inRoom_; // characters each '?' holds, -1 for non-text parameters
 
     Firebird::IStatement *stmt_ = nullptr;
     Firebird::IResultSet *cursor_ = nullptr;

@@ -26,6 +26,14 @@ protected:
 // window manager nothing else does, and shortcuts would stop until a click.
 void returnKeyboardTo(QWidget *window, QWidget *focus = nullptr);
 
+// Keys typed for other windows of the program are held from now until window has the
+// keyboard, then given to it in order (the clerk typed on while the program was opening it).
+void holdKeysFor(QWidget *window);
+// As holdKeysFor, and first takes in what was typed before window shows, for a modal
+// window opened at the end of long work (once it is up, the windows it blocks drop their
+// keys). Call it right before execModal: it runs the events waiting, timers included.
+void takeTypedAhead(QWidget *window);
+
 // The window that has the keyboard now, or had it last (while one window closes and
 // before the next is activated none is active).
 QWidget *keyboardWindow();

@@ -139,6 +139,7 @@ void makeLongLived(QWidget *screen, QWidget *mainWindow) {
 void showLongLived(QWidget *screen, QWidget *mainWindow) {
     if (!mainWindow)
         mainWindow = screen->parentWidget();
+    holdKeysFor(screen);
     if (!screen->isVisible()) {
         if (auto *dlg = qobject_cast<QDialog *>(screen))
             dlg->setModal(false);

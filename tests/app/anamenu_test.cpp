@@ -132,7 +132,7 @@ TEST_F(AnamenuTest, FaturaListesiOpensTheInvoiceListOnlyAfterALogin) {
         s.tr->commit();
     }
     QStringList opened;
-    ui::setModalExec([&](QDialog &d) {
+    messages->onDialog([&](QDialog &d) {
         opened << d.objectName();
         EXPECT_EQ(&d, FrmFaturaListe);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Fatura Listesi"));

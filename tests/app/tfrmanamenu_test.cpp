@@ -271,13 +271,13 @@ TEST_F(MainWindowTest, MaddeAndDailyPriceItemsOpenTheirScreensModallyForOneUse) 
     show();
     login(QStringLiteral("1"), QStringLiteral("1"));
     QStringList opened;
-    ui::setModalExec([&](QDialog &d) {
+    script.onDialog([&](QDialog &d) {
         opened << QString::fromLatin1(d.metaObject()->className());
         return 0;
     });
     win->dxBarMadde2->trigger();
     win->dxBarGunlukFiyat->trigger();
-    ui::setModalExec({});
+    script.onDialog({});
     EXPECT_EQ(opened, (QStringList{QStringLiteral("hal::TFrmRapor2"),
                                    QStringLiteral("hal::TFrmUrunFiyat")}));
     EXPECT_EQ(FrmRapor2, nullptr);
@@ -290,7 +290,7 @@ TEST_F(MainWindowTest, InvoiceEntryOpensOnANewHeaderAndRegistersForPicks) {
     show();
     login(QStringLiteral("1"), QStringLiteral("1"));
     int shown = 0;
-    ui::setModalExec([&](QDialog &d) {
+    script.onDialog([&](QDialog &d) {
         auto &entry = dynamic_cast<TFrmFaturaGiris &>(d);
         EXPECT_EQ(FrmFaturaGiris, &entry);
         EXPECT_EQ(entry.mode(), QStringLiteral("yenikayit"));
@@ -303,7 +303,7 @@ TEST_F(MainWindowTest, InvoiceEntryOpensOnANewHeaderAndRegistersForPicks) {
         return 0;
     });
     win->dxBarFaturaGirisi->trigger();
-    ui::setModalExec({});
+    script.onDialog({});
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(FrmFaturaGiris, nullptr);
     EXPECT_FALSE(pickRegistry().hasReceiver(QStringLiteral("faturagir")));

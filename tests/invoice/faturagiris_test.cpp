@@ -230,6 +230,22 @@ TEST_F(InvoiceEntry, WholeInvoiceByKeyboardIsStoredSavedAndTheNextOneKeepsAgentM
               2.0);
 }
 
+// The name boxes show the shared agent and merchant rows; the login and the agent screen
+// leave those on someone: a new invoice shows no name until a code is given.
+TEST_F(InvoiceEntry, ANewInvoiceShowsOnlyTheNamesOfTheCodesGiven) {
+    dm->QryKomisAra->setSelectSql({QStringLiteral("select * from kmsy order by komno")});
+    dm->QryKomisAra->open();
+    ASSERT_EQ(dm->TblTuccar->field(QStringLiteral("UNVANI")).asString(), QStringLiteral("ÖZKAN GIDA"));
+    openNew();
+    EXPECT_TRUE(screen->cxDBTextEdit1->text().isEmpty()) << screen->cxDBTextEdit1->text().toStdString();
+    EXPECT_TRUE(screen->cxDBTextEdit2->text().isEmpty()) << screen->cxDBTextEdit2->text().toStdString();
+
+    typeHeader(QStringLiteral("A-1"), QString(), QStringLiteral("16"), QStringLiteral("2"));
+    EXPECT_EQ(screen->cxDBTextEdit1->text(), QStringLiteral("İSMAİL KAYA"));
+    EXPECT_EQ(screen->cxDBTextEdit2->text(), QStringLiteral("ŞAHİN MARKET"));
+    EXPECT_TRUE(messages.records().empty());
+}
+
 TEST_F(InvoiceEntry, SaveKeepsOnlyStoredLinesAndAllowsNone) {
     openNew();
     typeHeader(QStringLiteral("F-1"), QStringLiteral("01022009"), QStringLiteral("5"),
@@ -282,7 +298,7 @@ TEST_F(InvoiceEntry, AgentStepWarnsOfUnknownCodesAndDuplicatesButNotInCorrection
     EXPECT_TRUE(screen->cxGrid1->isAncestorOf(QApplication::focusWidget()));
     screen->cxDBButtonEdit1->setFocus(Qt::MouseFocusReason);
     ui::Messages::clearRecords();
-    ui::setModalExec([&](QDialog &d) {
+    messages.onDialog([&](QDialog &d) {
         auto &list = dynamic_cast<TFrmKomisyoncuListesi &>(d);
         EXPECT_EQ(pickRegistry().PickTarget, QStringLiteral("faturagir"));
         auto *ds = list.cxGrid1DBTableView1->dataSet();
@@ -336,7 +352,7 @@ TEST_F(InvoiceEntry, CodeThatIsNoWholeNumberShowsTheConversionErrorAndChangesNot
 TEST_F(InvoiceEntry, GridIsNotEnteredWithoutAgent) {
     openNew();
     int listsOpened = 0;
-    ui::setModalExec([&](QDialog &) { return ++listsOpened, 0; });
+    messages.onDialog([&](QDialog &) { return ++listsOpened, 0; });
     type(QStringLiteral("F-1"));
     enter(4);
     ASSERT_EQ(messages.count(), 1);
@@ -453,7 +469,7 @@ TEST_F(InvoiceEntry, ProducerListIsReadAgainWhenItDropsDownAndF4PicksStoringTheL
     EXPECT_TRUE(dm->TblMustahsil->locate(QStringLiteral("ID"), 6));
     cell->hidePopup();
     QCoreApplication::processEvents();
-    ui::setModalExec([&](QDialog &d) {
+    messages.onDialog([&](QDialog &d) {
         auto &list = dynamic_cast<TFrmMustahsilListesi &>(d);
         EXPECT_EQ(pickRegistry().PickTarget, QStringLiteral("faturagir"));
         EXPECT_TRUE(list.cxGrid1DBTableView1->dataSet()->locate(QStringLiteral("ID"), 4));

@@ -406,7 +406,7 @@ TEST_F(FaturaListe, DeleteAsksWithHayirFirstAndRemovesTheHeaderAndItsLines) {
 TEST_F(FaturaListe, PickButtonsFillTheAgentAndMerchantBoxes) {
     show(screen.get());
     QString targetSeen;
-    ui::setModalExec([&](QDialog &d) {
+    messages.onDialog([&](QDialog &d) {
         targetSeen = pickRegistry().PickTarget;
         auto &list = dynamic_cast<RegisterList &>(d);
         show(&list);
@@ -473,7 +473,7 @@ TEST_F(FaturaListe, CorrectionOpensTheEntryOnTheInvoiceUnderTheCursorAndSorgulaS
     logIn(*dm);
     show(screen.get());
     int opened = 0;
-    ui::setModalExec([&](QDialog &d) {
+    messages.onDialog([&](QDialog &d) {
         ++opened;
         EXPECT_EQ(&d, FrmFaturaGiris);
         return 0;
@@ -486,7 +486,7 @@ TEST_F(FaturaListe, CorrectionOpensTheEntryOnTheInvoiceUnderTheCursorAndSorgulaS
     query();
     selectRow(screen->cxGrid3DBTableView1, 1); // "101", agent 17, merchant 8
     // A double click opens it, with the agent step run; closing changes nothing.
-    ui::setModalExec([&](QDialog &) {
+    messages.onDialog([&](QDialog &) {
         ++opened;
         auto &entry = *FrmFaturaGiris;
         EXPECT_EQ(entry.mode(), QStringLiteral("Duzeltme"));
@@ -506,7 +506,7 @@ TEST_F(FaturaListe, CorrectionOpensTheEntryOnTheInvoiceUnderTheCursorAndSorgulaS
     EXPECT_EQ(messages.count(), 0);
 
     // F2: the merchant corrected and saved there.
-    ui::setModalExec([&](QDialog &) {
+    messages.onDialog([&](QDialog &) {
         ++opened;
         auto &entry = *FrmFaturaGiris;
         EXPECT_EQ(entry.cxDBTextEdit7->text(), QStringLiteral("101"));
@@ -535,7 +535,7 @@ TEST_F(FaturaListe, NewInvoiceOpensTheEntryAndTheSavedInvoiceIsListedAfterwards)
     fill({}, {}, {}, QStringLiteral("4"), {}, QStringLiteral("Fatura Tarihi"));
     query();
     ASSERT_EQ(listed(), (std::vector<int>{1, 3}));
-    ui::setModalExec([&](QDialog &) {
+    messages.onDialog([&](QDialog &) {
         auto &entry = *FrmFaturaGiris;
         EXPECT_EQ(entry.mode(), QStringLiteral("yenikayit"));
         EXPECT_EQ(dm->TblAltToplam->state(), db::DataSetState::Insert);

@@ -227,7 +227,7 @@ TEST_F(PricesTest, PrintReadsTheBoxesAsTheyAreAndPrintsEachDayOnce) {
     // "Değiştir" opens the entry on the current row's day, with that day's rows.
     QDate entryDay;
     int entryRows = -1;
-    ui::setModalExec([&](QDialog &d) {
+    messages.onDialog([&](QDialog &d) {
         auto &e = static_cast<TFrmUrunFiyatGir &>(d);
         entryDay = e.cxDateEdit1->date();
         entryRows = dm->TblUrunFiyat->recordCount();

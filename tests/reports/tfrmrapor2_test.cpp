@@ -62,7 +62,8 @@ protected:
         QApplication::setActiveWindow(screen.get());
     }
     void TearDown() override {
-        ui::setModalExec({});
+        if (messages)
+            messages->onDialog({});
         pickRegistry().PickTarget.clear();
         screen.reset();
         ReportsTest::TearDown();
@@ -262,7 +263,7 @@ TEST_F(Rapor2Test, PickButtonsOpenTheirListAndTheChosenCodeLandsInTheBox) {
                           {screen->cxButtonEdit2, "rapor2tuccar", PickKind::Merchant},
                           {screen->cxButtonEdit3, "genelmustahsil", PickKind::Producer}};
     QString opened;
-    ui::setModalExec([&](QDialog &list) {
+    messages->onDialog([&](QDialog &list) {
         opened = list.metaObject()->className();
         pickRegistry().deliver(PickKind::Agent, 40);
         return 0;

@@ -205,6 +205,39 @@ TEST(Statement, TextOfAnyLengthIsBoundWholeAndAVarcharColumnRefusesWhatItCannotH
               text(32765));
 }
 
+// A statement of a screen's own refuses a text longer than its parameter holds before
+// the server's nameless "string right truncation", by the label the screen gave the
+// parameter (its name otherwise); trailing blanks the server would drop still fit.
+TEST(Statement, ATooLongTextIsRefusedByTheParametersLabelBeforeTheServer) {
+    TempDatabase tdb;
+    Session s(tdb.location());
+    s.exec(QStringLiteral("create table kisa (n integer, ad varchar(10) character set win1254)"));
+    s.tr->commit();
+    Statement st(s.db.get(), s.tr.get());
+    auto message = [&] {
+        try {
+            st.execute();
+        } catch (const DbError &e) {
+            return e.message();
+        }
+        return QStringLiteral("(kabul edildi)");
+    };
+    st.setSql(QStringLiteral("insert into kisa (n, ad) values (:n, :ad)"));
+    st.setParam(0, 1);
+    st.setParam(1, QStringLiteral("ÇAĞLAYANGİL"));
+    EXPECT_EQ(message(), QStringLiteral("AD en çok 10 karakter olabilir."));
+    st.setParamLabel(1, QStringLiteral("Sebze/Meyve Adı"));
+    EXPECT_EQ(message(), QStringLiteral("Sebze/Meyve Adı en çok 10 karakter olabilir."));
+    st.setParam(1, QStringLiteral("ŞİŞLİ ÇÖĞÜ    ")); // ten letters and blanks
+    EXPECT_EQ(message(), QStringLiteral("(kabul edildi)"));
+    // The same text in a search: a new statement has no labels left.
+    st.setSql(QStringLiteral("select count(*) from kisa where ad = :aranan or n = :n"));
+    st.setParam(0, QStringLiteral("ÇAĞLAYANGİL"));
+    st.setParam(1, 1);
+    EXPECT_EQ(message(), QStringLiteral("ARANAN en çok 10 karakter olabilir."));
+    EXPECT_EQ(s.exec(QStringLiteral("select ad from kisa")).toString(), QStringLiteral("ŞİŞLİ ÇÖĞÜ"));
+}
+
 // Whatever holds no value binds as NULL: an empty variant, a null string or byte
 // array, an invalid date, time or date-time (once encoded with a signed overflow).
 TEST(Statement, NullAndInvalidValuesBindAsNullAndDatesOutsideTheCalendarAreRefused) {

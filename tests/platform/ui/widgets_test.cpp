@@ -2,6 +2,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/handlers.h"
+#include "platform/ui/keyboard.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/savedialog.h"
@@ -493,6 +494,130 @@ TEST(Screens, LongLivedScreenShowsCentredOnTheMainWindowAndHidesOnClose) {
     EXPECT_FALSE(screen->isVisible());
     showLongLived(screen, &main);
     EXPECT_TRUE(screen->isVisible());
+}
+
+TEST(Keyboard, HidingAScreenGivesTheKeyboardBackToTheWindowThatOpenedIt) {
+    QMainWindow main;
+    auto *edit = new QLineEdit;
+    main.setCentralWidget(edit);
+    int opened = 0;
+    auto *f6 = new QAction(&main);
+    f6->setShortcut(Qt::Key_F6);
+    main.addAction(f6);
+    QObject::connect(f6, &QAction::triggered, [&] { ++opened; });
+    showAndActivate(main);
+    edit->setFocus();
+    auto *screen = new QDialog;
+    auto *box = new QLineEdit(screen);
+    makeLongLived(screen, &main);
+    // A screen opened from another screen hands the keyboard back to that one, not
+    // to the main window.
+    auto *inner = new QDialog;
+
+    makeLongLived(inner, &main);
+    showLongLived(screen, &main);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == screen; }));
+    box->setFocus();
+    showLongLived(inner, &main);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == inner; }));
+
+    QTest::keyClick(inner, Qt::Key_Escape);
+    EXPECT_FALSE(inner->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == screen; }));
+    EXPECT_TRUE(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }));
+    EXPECT_TRUE(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_F6);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(Keyboard, ButtonLettersWorkOnAModalScreenAlsoAfterAMessageBox) {
+    QDialog screen;
+    auto *column = new QVBoxLayout(&screen);
+    auto *edit = new QLineEdit;
+    auto *query = new QPushButton(QStringLiteral("&Sorgula"));
+    auto *clear = new QPushButton(QStringLiteral("&Temizle"));
+    column->addWidget(edit);
+    column->addWidget(query);
+    column->addWidget(clear);
+    int queried = 0, cleared = 0;
+    QObject::connect(query, &QPushButton::clicked, [&] { ++queried; });
+    QObject::connect(clear, &QPushButton::clicked, [&] { ++cleared; });
+    QTimer::singleShot(0, &screen, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &screen; }));
+        edit->setFocus();
+        // A button's letter presses it the way a click does, after a short flash.
+        QTest::keyClick(edit, Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return queried == 1; }));
+        pressInNextBox(Qt::Key_Return);
+        Messages::warning(QStringLiteral("Komisyoncu Kodu bir tam sayı olmalıdır: 'ab'"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &screen; }));
+        QTest::keyClick(edit, Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(edit, Qt::Key_T, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return queried == 2 && cleared == 1; }));
+        screen.accept();
+    });
+    execModal(screen);
+    EXPECT_EQ(queried, 2);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(edit->text(), QString()); // no letter typed into the box instead
+}
+
+// Keys the clerk typed while the program was still opening a screen (queued for the
+// window under it) go to the new screen, in order, and commands among them run there.
+TEST(Keyboard, KeysTypedWhileAScreenOpensGoToTheScreen) {
+    QMainWindow main;
+    auto *edit = new QLineEdit;
+    main.setCentralWidget(edit);
+    showAndActivate(main);
+    edit->setFocus();
+    auto typeAhead = [&](const QString &text) {
+        for (const QChar ch : text) {
+            QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown,
+                                                            Qt::NoModifier, QString(ch)));
+            QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_unknown,
+                                                            Qt::NoModifier, QString(ch)));
+        }
+    };
+
+    // A modal screen opened at the end of long work: the window it covers would drop them.
+    QDialog modal(&main);
+    auto *rate = new QLineEdit(&modal);
+    rate->setFocus();
+    typeAhead(QStringLiteral("0,01"));
+    QTimer poll;
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if ((modal.isVisible() && rate->text() == QStringLiteral("0,01")) || ++polls > 300)
+            modal.accept();
+    });
+    poll.start(10);
+    takeTypedAhead(&modal);
+    execModal(modal);
+    poll.stop();
+    EXPECT_EQ(rate->text(), QStringLiteral("0,01"));
+    EXPECT_TRUE(edit->text().isEmpty());
+
+    // A long-lived screen, with its F2 among the keys.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }));
+    auto *screen = new QDialog;
+    auto *name = new QLineEdit(screen);
+    int saved = 0;
+    auto *save = new QAction(screen);
+    save->setShortcut(Qt::Key_F2);
+    screen->addAction(save);
+    QObject::connect(save, &QAction::triggered, [&] { saved += name->text() == QStringLiteral("ELMA"); });
+    makeLongLived(screen, &main);
+    name->setFocus();
+    showLongLived(screen, &main);
+    typeAhead(QStringLiteral("ELMA"));
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saved == 1; }));
+    EXPECT_EQ(name->text(), QStringLiteral("ELMA"));
+    EXPECT_TRUE(edit->text().isEmpty());
 }
 
 TEST(SettingsStore, WindowGeometryAndNamedValuesGoToTheStorageNamesIniFile) {
