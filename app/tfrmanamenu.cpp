@@ -124,6 +124,10 @@ TFrmAnamenu::TFrmAnamenu(QWidget *parent) : QMainWindow(parent) {
     column->addWidget(new Backdrop(central), 1);
     column->addWidget(buildLoginPanel());
     setCentralWidget(central);
+    // Where the keyboard rests after the login and between screens: the window's
+    // shortcuts reach it, and a stray Enter presses nothing ("PROGRAMI KAPAT" would be
+    // the only other place to take it).
+    central->setFocusPolicy(Qt::ClickFocus);
 
     buildMenu();
     buildStatusBar();
@@ -464,6 +468,7 @@ void TFrmAnamenu::cxButton1Click() {
     // 5.2 - 5.5
     Panel1->setVisible(false);
     menuBar()->setVisible(true);
+    centralWidget()->setFocus(Qt::OtherFocusReason);
     loggedIn_ = true;
     StatusPanel0->setText(QStringLiteral(" Aktif Kullanıcı : ") +
                           dm->QryUser->field(QStringLiteral("KULADI")).asString());

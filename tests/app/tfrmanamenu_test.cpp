@@ -170,10 +170,13 @@ TEST_F(MainWindowTest, EnterAfterTheLoginLeavesTheSessionAlone) {
     show();
     login(QStringLiteral("1"), QStringLiteral("1"));
     ASSERT_FALSE(win->Panel1->isVisible());
+    // The keyboard rests on no button: a stray Enter presses nothing.
+    EXPECT_EQ(win->focusWidget(), win->centralWidget());
     dm->IBSQL1->setSql(QStringLiteral("insert into kmsy (komno, komadi) values (7, 'BEKLEYEN')"));
     dm->IBSQL1->execute();
     QTest::keyClick(win->cxTextEdit2->lineEdit(), Qt::Key_Return);
     QTest::keyClick(win.get(), Qt::Key_Return);
+    QTest::keyClick(win->focusWidget(), Qt::Key_Return);
     win->cxButton1->click();
     EXPECT_EQ(script.count(), 0);
     EXPECT_FALSE(win->Panel1->isVisible());
