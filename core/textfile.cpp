@@ -2,7 +2,6 @@
 
 #include "platform/db/win1254.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -38,34 +37,18 @@ QString fullPath(const QString &fileName) {
     return QFileInfo(fileName).absoluteFilePath();
 }
 
-using Messages = TextFile::Messages;
-
-[[noreturn]] void failOpen(const QString &fileName, Messages language, int err,
-                           const QString &systemText) {
-    if (language == Messages::English)
-        throw FileError(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(fullPath(fileName)), systemText)
-                            .trimmed());
+[[noreturn]] void failOpen(const QString &fileName, int err) {
     throw FileError(QStringLiteral("\"%1\" dosyası açılamadı. %2")
                         .arg(fullPath(fileName), reasonText(err))
                         .trimmed());
 }
 
-[[noreturn]] void failWrite(const QString &fileName, Messages language, const QString &reason) {
-    if (language == Messages::English)
-        throw FileError(QStringLiteral("Cannot create file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(fullPath(fileName)), reason)
-                            .trimmed());
+[[noreturn]] void failWrite(const QString &fileName, const QString &reason) {
     throw FileError(
         QStringLiteral("\"%1\" dosyası yazılamadı. %2").arg(fullPath(fileName), reason).trimmed());
 }
 
-[[noreturn]] void failSize(const QString &fileName, Messages language, qint64 size) {
-    if (language == Messages::English)
-        throw FileError(QStringLiteral("File \"%1\" is too large (%2 bytes, at most %3).")
-                            .arg(QDir::toNativeSeparators(fullPath(fileName)))
-                            .arg(size)
-                            .arg(TextFile::maxSize));
+[[noreturn]] void failSize(const QString &fileName, qint64 size) {
     throw FileError(QStringLiteral("\"%1\" dosyası çok büyük (%2 bayt); en çok %3 bayt "
                                    "okunabilir. Dosya okunmadı.")
                         .arg(fullPath(fileName))
@@ -77,21 +60,21 @@ using Messages = TextFile::Messages;
 
 FileError::FileError(const QString &message) : std::runtime_error(message.toUtf8().toStdString()) {}
 
-QStringList TextFile::readLines(const QString &fileName, Messages messages) {
+QStringList TextFile::readLines(const QString &fileName) {
     QFile file(fileName);
     errno = 0;
     if (QFileInfo(fileName).isDir())
-        failOpen(fileName, messages, EISDIR, reasonText(EISDIR));
+        failOpen(fileName, EISDIR);
     if (!file.open(QIODevice::ReadOnly))
-        failOpen(fileName, messages, errno, file.errorString());
+        failOpen(fileName, errno);
     if (file.size() > maxSize)
-        failSize(fileName, messages, file.size());
+        failSize(fileName, file.size());
     // One more byte than allowed tells a file that grew (or a device) without a size.
     const QByteArray bytes = file.read(maxSize + 1);
     if (file.error() != QFileDevice::NoError)
-        failOpen(fileName, messages, errno, file.errorString());
+        failOpen(fileName, errno);
     if (bytes.size() > maxSize)
-        failSize(fileName, messages, bytes.size());
+        failSize(fileName, bytes.size());
 
     // One pass over the text: CR LF, a lone CR and a lone LF each end a line.
     const QString text = db::fromWin1254Keeping(bytes);
@@ -111,36 +94,32 @@ QStringList TextFile::readLines(const QString &fileName, Messages messages) {
     return lines;
 }
 
-QString TextFile::readFirstLine(const QString &fileName, Messages messages) {
-    const QStringList lines = readLines(fileName, messages);
+QString TextFile::readFirstLine(const QString &fileName) {
+    const QStringList lines = readLines(fileName);
     return lines.isEmpty() ? QString() : lines.first();
 }
 
-void TextFile::writeLines(const QString &fileName, const QStringList &lines, Messages messages) {
+void TextFile::writeLines(const QString &fileName, const QStringList &lines) {
     QByteArray bytes;
     try {
         for (const QString &line : lines)
             bytes += db::toWin1254Keeping(line) + "\r\n";
     } catch (const db::EncodingError &e) {
-        failWrite(fileName, messages, e.message());
+        failWrite(fileName, e.message());
     }
 
     const QFileInfo info(fileName);
     if (info.isDir())
-        failWrite(fileName, messages, reasonText(EISDIR));
+        failWrite(fileName, reasonText(EISDIR));
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
-        failWrite(fileName, messages,
-                  messages == Messages::English ? QStringLiteral("The file is read-only.")
-                                                : QStringLiteral("Dosya salt okunur."));
+        failWrite(fileName, QStringLiteral("Dosya salt okunur."));
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        failWrite(fileName, messages,
-                  messages == Messages::English ? file.errorString() : reasonText(errno));
+        failWrite(fileName, reasonText(errno));
     if (file.write(bytes) != bytes.size() || !file.commit())
-        failWrite(fileName, messages,
-                  messages == Messages::English ? file.errorString() : reasonText(errno));
+        failWrite(fileName, reasonText(errno));
 }
 
 } // namespace hal

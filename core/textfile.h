@@ -20,23 +20,18 @@ public:
 // too. (Settings files such as "yedek_ayar.ini" belong to the settings store.)
 class TextFile {
 public:
-    // The language of the failure messages: Turkish for the screens; English where
-    // the main window has always said "Cannot open file ...".
-    enum class Messages { Turkish, English };
-
     // Nothing of ours is this large; a bigger file is refused unread.
     static constexpr qint64 maxSize = 1024 * 1024;
 
     // Every line of the file, without line ends (a last line without one counts too).
-    static QStringList readLines(const QString &fileName, Messages messages = Messages::Turkish);
+    static QStringList readLines(const QString &fileName);
     // The first line, or "" for an empty file.
-    static QString readFirstLine(const QString &fileName, Messages messages = Messages::Turkish);
+    static QString readFirstLine(const QString &fileName);
     // Replaces the file with these lines, each ended by CR LF. The new content goes
     // to a temporary file first, so a failure leaves the old file whole; a file
     // marked read-only is refused even where the system would let us write it.
     // Text that the code page cannot hold raises an error before anything is written.
-    static void writeLines(const QString &fileName, const QStringList &lines,
-                           Messages messages = Messages::Turkish);
+    static void writeLines(const QString &fileName, const QStringList &lines);
 };
 
 } // namespace hal

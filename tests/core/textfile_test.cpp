@@ -56,9 +56,9 @@ TEST(TextFile, EveryByteOfAFileReadIsWrittenBack) {
     }
 }
 
-// A file far larger than any of ours is refused unread, with its name and size; the
-// main window's files keep their English texts.
-TEST(TextFile, OversizedAndMissingFilesAreRefusedInTheChosenLanguage) {
+// A file far larger than any of ours is refused unread, with its name and size; a
+// missing one names itself and the reason, in Turkish.
+TEST(TextFile, OversizedAndMissingFilesAreRefusedWithTheirNames) {
     QTemporaryDir dir;
     const QString big = QDir(dir.path()).filePath(QStringLiteral("kase.ini"));
     QFile f(big);
@@ -66,30 +66,21 @@ TEST(TextFile, OversizedAndMissingFilesAreRefusedInTheChosenLanguage) {
     ASSERT_TRUE(f.resize(100 * 1024 * 1024)); // sparse: nothing to read but its size
     f.close();
     const QString missing = QDir(dir.path()).filePath(QStringLiteral("datayol.cfg"));
-    using M = hal::TextFile::Messages;
     struct Case {
         QString file;
-        M language;
         QString start;
     };
     const std::vector<Case> cases = {
-        {big, M::Turkish,
-         QStringLiteral("\"%1\" dosyası çok büyük (104857600 bayt); en çok 1048576 bayt "
-                        "okunabilir.")
-             .arg(big)},
-        {big, M::English,
-         QStringLiteral("File \"%1\" is too large (104857600 bytes, at most 1048576).")
-             .arg(QDir::toNativeSeparators(big))},
-        {missing, M::Turkish,
-         QStringLiteral("\"%1\" dosyası açılamadı. Böyle bir dosya ya da klasör yok.")
-             .arg(missing)},
-        {missing, M::English,
-         QStringLiteral("Cannot open file \"%1\". ").arg(QDir::toNativeSeparators(missing))},
+        {big, QStringLiteral("\"%1\" dosyası çok büyük (104857600 bayt); en çok 1048576 bayt "
+                             "okunabilir.")
+                  .arg(big)},
+        {missing, QStringLiteral("\"%1\" dosyası açılamadı. Böyle bir dosya ya da klasör yok.")
+                      .arg(missing)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.start.toStdString());
         try {
-            hal::TextFile::readLines(c.file, c.language);
+            hal::TextFile::readLines(c.file);
             FAIL() << "no error";
         } catch (const hal::FileError &e) {
             EXPECT_TRUE(e.message().startsWith(c.start)) << e.what();
