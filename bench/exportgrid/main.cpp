@@ -193,6 +193,18 @@ int main(int argc, char *argv[]) {
                    QStringLiteral("writer alone ") + bench::minMedian(e.peer, "ms", 0),
                    QStringLiteral("%1").arg(e.ratioMedian(), 0, 'f', 2), QStringLiteral("—"),
                    QStringLiteral("—"));
+        // The least any export from the database can cost is the engine handing the rows
+        // over plus the writer writing them: ours against that floor.
+        bench::row(QStringLiteral("  grid export against the engine's hand-over plus the writer, "
+                                  "%1 rows (cpu)")
+                       .arg(n),
+                   bench::minMedian(a.ours, "ms", 0),
+                   QStringLiteral("%1 ms + %2 ms")
+                       .arg(e.oursMedian(), 0, 'f', 0)
+                       .arg(e.peerMedian(), 0, 'f', 0),
+                   QStringLiteral("%1").arg(a.oursMedian() / (e.oursMedian() + e.peerMedian()), 0,
+                                            'f', 2),
+                   QStringLiteral("—"), QStringLiteral("—"));
         ds->close();
     }
     return 0;
