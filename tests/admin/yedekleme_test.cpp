@@ -5,6 +5,7 @@
 #include "core/schema/createdatabase.h"
 
 #include "admin/tfrmyedekleme.h"
+#include "tests/support/privateserver.h"
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/screens.h"
 #include "platform/ui/toolbar.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -98,28 +98,12 @@ TEST_F(YedeklemeTest, YedekleWritesABackupThatRestoresWithThePendingWorkCommitte
 }
 
 // A location "host/port:path" is backed up by that host's service manager: here the
-// private SuperServer of scripts/firebird-server.sh on 127.0.0.1.
+// private SuperServer on 127.0.0.1.
 TEST_F(YedeklemeTest, AServerLocationIsBackedUpByThatServersServiceManager) {
-    const QString script = QStringLiteral(HAL_SOURCE_DIR "/scripts/firebird-server.sh");
-    const QString serverDir = work.filePath(QStringLiteral("server"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HAL_FB_PORT"), QStringLiteral("3064"));
-    auto server = [&](const QString &command) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("bash"), {script, command, serverDir});
-        p.waitForFinished(30000);
-        return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAllStandardError());
-    };
-    if (const QString error = server(QStringLiteral("start")); !error.isEmpty())
-        GTEST_SKIP() << "Firebird server could not start: " << error.toStdString();
-    struct Stop {
-        std::function<QString(const QString &)> server;
-        ~Stop() { server(QStringLiteral("stop")); }
-    } stop{server};
-
-    const QString location =
-        QStringLiteral("localhost/3064:") + work.filePath(QStringLiteral("SUNUCU.FDB"));
+    hal::test::PrivateServer server(3064);
+    if (!server.error().isEmpty())
+        GTEST_SKIP() << "Firebird server could not start: " << server.error().toStdString();
+    const QString location = server.location(QStringLiteral("SUNUCU.FDB"));
     createDatabase(location);
     {
         Session s(location);

@@ -6,12 +6,11 @@
 #include "platform/ui/dataeditors.h"
 #include "platform/ui/toolbar.h"
 #include "tests/masterdata/registersfixture.h"
+#include "tests/support/privateserver.h"
 #include "tests/support/guiapp.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
-#include <functional>
 
 namespace hal::test {
 namespace {
@@ -362,26 +361,10 @@ TEST_F(AgentList, NewAndChangeOpenAnEmptyEntryScreenAndTheListIsNotSearchedAgain
 // second agent. The other workstation's insert is pending when this one stores.
 TEST(AgentServer, TwoWorkstationsCannotBothStoreTheSameAgentNumber) {
     ensureApplication();
-    QTemporaryDir dir;
-    const QString script = QStringLiteral(HAL_SOURCE_DIR "/scripts/firebird-server.sh");
-    const QString serverDir = dir.filePath(QStringLiteral("server"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HAL_FB_PORT"), QStringLiteral("3073"));
-    auto server = [&](const QString &command) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("bash"), {script, command, serverDir});
-        p.waitForFinished(30000);
-        return p.exitCode() == 0 ? QString() : QString::fromLocal8Bit(p.readAllStandardError());
-    };
-    if (const QString error = server(QStringLiteral("start")); !error.isEmpty())
-        GTEST_SKIP() << "Firebird server could not start: " << error.toStdString();
-    struct Stop {
-        std::function<QString(const QString &)> server;
-        ~Stop() { server(QStringLiteral("stop")); }
-    } stop{server};
-    const QString location =
-        QStringLiteral("localhost/3073:") + dir.filePath(QStringLiteral("HAL.FDB"));
+    hal::test::PrivateServer server(3073);
+    if (!server.error().isEmpty())
+        GTEST_SKIP() << "Firebird server could not start: " << server.error().toStdString();
+    const QString location = server.location(QStringLiteral("HAL.FDB"));
     createDatabase(location);
 
     ui::ModalScript messages;

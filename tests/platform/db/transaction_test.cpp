@@ -3,11 +3,11 @@
 #include "core/schema/createdatabase.h"
 #include "platform/db/dberror.h"
 #include "platform/db/statement.h"
+#include "tests/support/privateserver.h"
 #include "tests/support/tempdatabase.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -164,34 +164,12 @@ TEST(Connection, AServerThatNeverAnswersTimesOutNamingTheHost) {
     EXPECT_FALSE(c.connected());
 }
 
-// The SuperServer of scripts/firebird-server.sh, reached as localhost/PORT:PATH.
+// A private SuperServer, reached as localhost/PORT:PATH.
 TEST(Server, CreateWriteAndReadThroughTheServer) {
-    QTemporaryDir dir;
-    const QString script = QStringLiteral(HAL_SOURCE_DIR "/scripts/firebird-server.sh");
-    const QString serverDir = dir.filePath(QStringLiteral("server"));
-    const QString port = QStringLiteral("3061");
-    QProcess start;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HAL_FB_PORT"), port);
-    start.setProcessEnvironment(env);
-    start.start(QStringLiteral("bash"), {script, QStringLiteral("start"), serverDir});
-    start.waitForFinished(30000);
-    if (start.exitCode() != 0)
-        GTEST_SKIP() << "Firebird server could not start: "
-                     << start.readAllStandardError().toStdString();
-    struct Stop {
-        QProcessEnvironment env;
-        QString script, dir;
-        ~Stop() {
-            QProcess p;
-            p.setProcessEnvironment(env);
-            p.start(QStringLiteral("bash"), {script, QStringLiteral("stop"), dir});
-            p.waitForFinished(30000);
-        }
-    } stop{env, script, serverDir};
-
-    const QString location =
-        QStringLiteral("localhost/%1:%2").arg(port, dir.filePath(QStringLiteral("REMOTE.FDB")));
+    hal::test::PrivateServer server(3061);
+    if (!server.error().isEmpty())
+        GTEST_SKIP() << "Firebird server could not start: " << server.error().toStdString();
+    const QString location = server.location(QStringLiteral("REMOTE.FDB"));
     hal::createDatabase(location);
     {
         Session w(location);
