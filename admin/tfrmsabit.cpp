@@ -41,7 +41,7 @@ ui::CurrencyEdit *rateBox(QWidget *parent, const QString &field) {
 
 } // namespace
 
-Tfrmsabit::Tfrmsabit(QWidget *parent) : QDialog(parent) {
+Tfrmsabit::Tfrmsabit(QWidget *parent) : ui::ScreenDialog(parent) {
     setObjectName(QStringLiteral("frmsabit"));
     setWindowTitle(QStringLiteral("SABİT TANIMLARI"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -177,24 +177,6 @@ void Tfrmsabit::dxBarButton5Click() {
 
 void Tfrmsabit::dxBarButton3Click() {
     close();
-}
-
-void Tfrmsabit::reject() {
-    // Esc and the close box both close through closeEvent, which writes the stamp.
-    if (closing_)
-        QDialog::reject();
-    else
-        close();
-}
-
-void Tfrmsabit::closeEvent(QCloseEvent *event) {
-    // A stamp that cannot be written is shown and the screen closes all the same: a
-    // modal screen that cannot close would hold the whole program. The box keeps the
-    // text, so reports print it and the next close tries the file again.
-    ui::guarded([this] { FormCloseQuery(); });
-    closing_ = true;
-    QDialog::closeEvent(event);
-    closing_ = false;
 }
 
 bool Tfrmsabit::eventFilter(QObject *watched, QEvent *event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/screendialog.h"
+
 #include <QDialog>
 #include <vector>
 
@@ -20,7 +22,7 @@ class Toolbar;
 // The constants screen: the one SABIT row through tblsabit/DsSabit, and the stamp
 // text ("Kaşe") that lives in "kase.ini" and that reports print as "kase".
 // Long-lived: created at start-up, hidden when closed.
-class Tfrmsabit : public QDialog {
+class Tfrmsabit : public ui::ScreenDialog {
     Q_OBJECT
 public:
     explicit Tfrmsabit(QWidget *parent = nullptr);
@@ -50,16 +52,13 @@ public:
     void dxBarButton5Click();
     void dxBarButton3Click();
 
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void screenClosing() override { FormCloseQuery(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::vector<ui::DataEditor *> editors_;
     ui::KeyPreview *keyPreview_;
-    bool closing_ = false;
 };
 
 // The constants screen while it exists.

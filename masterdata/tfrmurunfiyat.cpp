@@ -31,7 +31,7 @@ TFrmUrunFiyat *FrmUrunFiyat = nullptr;
 
 const QString TFrmUrunFiyat::kTemplate = QStringLiteral("taslak\\gunlukfiyat.frf");
 
-TFrmUrunFiyat::TFrmUrunFiyat(QWidget *parent) : QDialog(parent) {
+TFrmUrunFiyat::TFrmUrunFiyat(QWidget *parent) : ui::ScreenDialog(parent) {
     setObjectName(QStringLiteral("FrmUrunFiyat"));
     setWindowTitle(QStringLiteral("Hal Günlük Ürün Fiyatları"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -146,26 +146,6 @@ TFrmUrunFiyat::TFrmUrunFiyat(QWidget *parent) : QDialog(parent) {
 TFrmUrunFiyat::~TFrmUrunFiyat() {
     if (FrmUrunFiyat == this)
         FrmUrunFiyat = nullptr;
-}
-
-void TFrmUrunFiyat::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        ui::guarded([this] { FormShow(); });
-}
-
-void TFrmUrunFiyat::closeEvent(QCloseEvent *event) {
-    ui::guarded([this] { FormCloseQuery(); });
-    closing_ = true;
-    QDialog::closeEvent(event);
-    closing_ = false;
-}
-
-void TFrmUrunFiyat::reject() {
-    if (closing_)
-        QDialog::reject();
-    else
-        close();
 }
 
 void TFrmUrunFiyat::FormShow() {

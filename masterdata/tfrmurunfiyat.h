@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/screendialog.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -31,7 +33,7 @@ namespace hal {
 // without the window being shown: FormShow() (it opens the product list the
 // product box chooses from), set the boxes, then runQuery() or preparePrint()
 // (which builds the print's own statement from the boxes).
-class TFrmUrunFiyat : public QDialog {
+class TFrmUrunFiyat : public ui::ScreenDialog {
     Q_OBJECT
 public:
     explicit TFrmUrunFiyat(QWidget *parent = nullptr);
@@ -74,9 +76,8 @@ public:
     void dxBarButton3Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
+    void screenShown() override { FormShow(); }
+    void screenClosing() override { FormCloseQuery(); }
 
 private:
     // Replaces ds's statement by select plus the period condition of the boxes and
@@ -85,7 +86,6 @@ private:
     // The print's rows and template, not yet prepared.
     bool loadPrint();
 
-    bool closing_ = false;
 };
 
 // The price list while it exists.

@@ -25,7 +25,7 @@ TFrmUrunFiyatGir *FrmUrunFiyatGir = nullptr;
 const QString TFrmUrunFiyatGir::kNewRowText =
     QStringLiteral("Yeni Kayıt Giriş İçin Buraya Tıklayınız");
 
-TFrmUrunFiyatGir::TFrmUrunFiyatGir(QWidget *parent) : QDialog(parent) {
+TFrmUrunFiyatGir::TFrmUrunFiyatGir(QWidget *parent) : ui::ScreenDialog(parent) {
     setObjectName(QStringLiteral("FrmUrunFiyatGir"));
     setWindowTitle(QStringLiteral("Ürün Fiyat Giriş Ekranı"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -107,20 +107,6 @@ TFrmUrunFiyatGir::TFrmUrunFiyatGir(QWidget *parent) : QDialog(parent) {
 TFrmUrunFiyatGir::~TFrmUrunFiyatGir() {
     if (FrmUrunFiyatGir == this)
         FrmUrunFiyatGir = nullptr;
-}
-
-void TFrmUrunFiyatGir::closeEvent(QCloseEvent *event) {
-    ui::guarded([this] { FormCloseQuery(); });
-    closing_ = true;
-    QDialog::closeEvent(event);
-    closing_ = false;
-}
-
-void TFrmUrunFiyatGir::reject() {
-    if (closing_)
-        QDialog::reject();
-    else
-        close();
 }
 
 void TFrmUrunFiyatGir::cxButton1Click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/screendialog.h"
+
 #include <QDialog>
 
 #include <vector>
@@ -24,7 +26,7 @@ namespace hal {
 // every product of the register, the clerk types the prices into the grid (or adds
 // rows on the new-row line), and "KAYDET [F2]" commits them; leaving in any other
 // way rolls the shared transaction back. Per use, opened by the price list.
-class TFrmUrunFiyatGir : public QDialog {
+class TFrmUrunFiyatGir : public ui::ScreenDialog {
     Q_OBJECT
 public:
     explicit TFrmUrunFiyatGir(QWidget *parent = nullptr);
@@ -52,11 +54,7 @@ public:
     void FormCloseQuery();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
-
-private:
-    bool closing_ = false;
+    void screenClosing() override { FormCloseQuery(); }
 };
 
 // The price entry while it exists.

@@ -33,7 +33,7 @@ constexpr int kMinHeight = 600;
 } // namespace
 
 ReportScreen::ReportScreen(QWidget *parent)
-    : QDialog(parent), toolbar_(new ui::Toolbar(this)), filterBox_(new QGroupBox(this)),
+    : ui::ScreenDialog(parent), toolbar_(new ui::Toolbar(this)), filterBox_(new QGroupBox(this)),
       fields_(new QGridLayout), choices_(new QHBoxLayout), statusBar_(new QStatusBar(this)) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -87,27 +87,6 @@ ReportScreen::~ReportScreen() = default;
 QString ReportScreen::notACodeText(const QString &typed) {
     return QStringLiteral("'%1' geçerli bir komisyoncu kodu değil: kod bir tam sayı olmalı.")
         .arg(typed);
-}
-
-void ReportScreen::reject() {
-    if (closing_)
-        QDialog::reject();
-    else
-        close();
-}
-
-void ReportScreen::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        ui::guarded([this] { FormShow(); });
-}
-
-void ReportScreen::closeEvent(QCloseEvent *event) {
-    // The screen closes also when its closing work fails; the error is shown.
-    ui::guarded([this] { FormCloseQuery(); });
-    closing_ = true;
-    QDialog::closeEvent(event);
-    closing_ = false;
 }
 
 QLabel *ReportScreen::addField(int row, int pair, const QString &label, QWidget *box) {

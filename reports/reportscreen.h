@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/screendialog.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVariant>
@@ -33,7 +35,7 @@ namespace hal {
 // FormShow runs each time the window is shown; closing runs FormCloseQuery and
 // only hides it. The screens build their statements with bound values, so what is
 // typed into a box can never become part of the statement text.
-class ReportScreen : public QDialog {
+class ReportScreen : public ui::ScreenDialog {
     Q_OBJECT
 public:
     explicit ReportScreen(QWidget *parent = nullptr);
@@ -43,8 +45,6 @@ public:
     QGroupBox *filterBox() const { return filterBox_; }
     QStatusBar *statusBar() const { return statusBar_; }
 
-    // Esc and the toolbar's close command close the window as its close box does.
-    void reject() override;
     // Room for a result of some rows and columns, also when shown centred.
     QSize sizeHint() const override;
 
@@ -52,10 +52,10 @@ public:
     static QString notACodeText(const QString &typed);
 
 protected:
+    void screenShown() override { FormShow(); }
+    void screenClosing() override { FormCloseQuery(); }
     virtual void FormShow() {}
     virtual void FormCloseQuery() {}
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
     // --- building the window ---
     // A labelled box in the filter box at (row, pair): the label left of the box.
@@ -99,7 +99,6 @@ private:
     QWidget *results_;
     ui::DataGrid *grid_ = nullptr;
     QStatusBar *statusBar_;
-    bool closing_ = false;
 };
 
 } // namespace hal

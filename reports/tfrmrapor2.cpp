@@ -69,7 +69,7 @@ QPushButton *commandButton(const QString &caption, const QString &name, const QS
 } // namespace
 
 TFrmRapor2::TFrmRapor2(QWidget *parent)
-    : QDialog(parent),
+    : ui::ScreenDialog(parent),
       agentPick_(QStringLiteral("rapor2"),
                  [this](PickKind, qint64 code) { cxButtonEdit1->setText(QString::number(code)); }),
       merchantPick_(
@@ -267,26 +267,6 @@ TFrmRapor2::~TFrmRapor2() {
     reportData_.reset();
     delete DataSource1;
     delete IBDataSet1;
-}
-
-void TFrmRapor2::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        ui::guarded([this] { FormShow(); });
-}
-
-void TFrmRapor2::closeEvent(QCloseEvent *event) {
-    ui::guarded([this] { FormClose(); });
-    closing_ = true;
-    QDialog::closeEvent(event);
-    closing_ = false;
-}
-
-void TFrmRapor2::reject() {
-    if (closing_)
-        QDialog::reject();
-    else
-        close();
 }
 
 void TFrmRapor2::FormShow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/pickregistry.h"
+#include "platform/ui/screendialog.h"
 
 #include <QDialog>
 #include <QString>
@@ -41,7 +42,7 @@ class ReportComponent;
 // without the window being shown: FormShow() (it opens the product list the
 // product box chooses from), set the boxes, runQuery(), then prepareTemplate()
 // (or printTemplate() for the preview).
-class TFrmRapor2 : public QDialog {
+class TFrmRapor2 : public ui::ScreenDialog {
     Q_OBJECT
 public:
     explicit TFrmRapor2(QWidget *parent = nullptr);
@@ -105,16 +106,14 @@ public:
     void dxBarButton4Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
+    void screenShown() override { FormShow(); }
+    void screenClosing() override { FormClose(); }
 
 private:
     PickReceiver agentPick_;
     PickReceiver merchantPick_;
     PickReceiver producerPick_;
     std::unique_ptr<DataSetReportData> reportData_;
-    bool closing_ = false;
 };
 
 // The movement screen while it exists.
