@@ -1,7 +1,11 @@
 #include "tests/support/privateserver.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
+#include <cstdio>
+#include <gtest/gtest.h>
 
 namespace hal::test {
 
@@ -10,8 +14,19 @@ PrivateServer::PrivateServer(int port) : port_(port) {
 }
 
 PrivateServer::~PrivateServer() {
-    if (error_.isEmpty())
-        run(QStringLiteral("stop"));
+    if (!error_.isEmpty())
+        return;
+    // A test that failed against the server leaves the server's own account of it
+    // (a lost connection says nothing more on the client's side).
+    if (::testing::Test::HasFailure()) {
+        QFile log(dir_.filePath(QStringLiteral("server/firebird.log")));
+        if (log.open(QIODevice::ReadOnly)) {
+            log.seek(std::max<qint64>(0, log.size() - 8192));
+            std::fprintf(stderr, "--- firebird.log of the private server (end) ---\n%s\n",
+                         log.readAll().constData());
+        }
+    }
+    run(QStringLiteral("stop"));
 }
 
 QString PrivateServer::location(const QString &name) const {
