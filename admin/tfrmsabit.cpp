@@ -15,7 +15,6 @@
 #include "platform/ui/style.h"
 #include "platform/ui/toolbar.h"
 
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -154,9 +154,6 @@ void TFrmFaturaGiris::setMode(const QString &mode) {
 void TFrmFaturaGiris::buildToolbar() {
     dxBarManager1 = new ui::Toolbar(this);
     dxBarManager1->setObjectName(QStringLiteral("dxBarManager1"));
-    QFont bold = dxBarManager1->font();
-    bold.setBold(true);
-    dxBarManager1->setFont(bold);
     dxBarButton5 = dxBarManager1->addCommand(QStringLiteral("YENİ FATURA [F7] "));
     dxBarButton1 = dxBarManager1->addCommand(QStringLiteral("KAYDET [F2]"));
     dxBarButton2 = dxBarManager1->addCommand(QStringLiteral("SATIR SİL [F3]"));

@@ -27,7 +27,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -78,7 +77,7 @@ ui::GridColumn money(const QString &caption, const QString &field) {
 } // namespace
 
 TFrmFaturaListe::TFrmFaturaListe(QWidget *parent)
-    : QDialog(parent), agentPick_(QStringLiteral("faturalistesi"),
+    : ui::ScreenDialog(parent), agentPick_(QStringLiteral("faturalistesi"),
                                   [this](PickKind kind, qint64 code) {
                                       if (kind == PickKind::Agent)
                                           cxButtonEdit1->setText(QString::number(code));
@@ -94,9 +93,6 @@ TFrmFaturaListe::TFrmFaturaListe(QWidget *parent)
 
     // --- tool bar ---
     dxBarManager1 = new ui::Toolbar(this);
-    QFont bold = dxBarManager1->font();
-    bold.setBold(true);
-    dxBarManager1->setFont(bold);
     dxBarButton5 = dxBarManager1->addCommand(QStringLiteral("YENİ FATURA [F7] "));
     dxBarButton1 = dxBarManager1->addCommand(QStringLiteral("DÜZELT [F2]"));
     dxBarButton2 = dxBarManager1->addCommand(QStringLiteral("FATURA SİL [F3]"));
@@ -319,6 +315,7 @@ TFrmFaturaListe::TFrmFaturaListe(QWidget *parent)
         size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
     resize(size.expandedTo(minimumSizeHint()));
 
+    centreWhenFirstShown(true);
     FrmFaturaListe = this;
 }
 
@@ -331,15 +328,7 @@ QString TFrmFaturaListe::deleteQuestionText() {
     return QStringLiteral("Seçili Fatura Silinecek Onaylıyor musunuz?");
 }
 
-void TFrmFaturaListe::showEvent(QShowEvent *event) {
-    if (!placed_) {
-        // Centred on the window that opened it.
-        placed_ = true;
-        ui::centreOver(this, QApplication::activeWindow());
-    }
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
+void TFrmFaturaListe::screenShown() {
     ui::guarded([this] { FormShow(); });
     cxTextEdit1->setFocus();
 }

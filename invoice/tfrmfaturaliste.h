@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/pickregistry.h"
+#include "platform/ui/screendialog.h"
 
 #include <QDialog>
 #include <QString>
@@ -32,7 +33,7 @@ namespace hal {
 // invoice under the cursor (TblHareket follows the header), and who recorded and
 // corrected it. The statement it builds stays in TblAltToplam after it closes, so
 // the next opening lists the same invoices again. Per use.
-class TFrmFaturaListe : public QDialog {
+class TFrmFaturaListe : public ui::ScreenDialog {
     Q_OBJECT
 public:
     explicit TFrmFaturaListe(QWidget *parent = nullptr);
@@ -84,7 +85,7 @@ public:
     void dxBarButton2Click(); // FATURA SİL [F3]
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void screenShown() override;
 
 private:
     void requeryLookups();
@@ -92,7 +93,6 @@ private:
 
     PickReceiver agentPick_;
     PickReceiver merchantPick_;
-    bool placed_ = false;
 };
 
 // The invoice list while it exists.

@@ -24,7 +24,7 @@ namespace hal {
 RegisterList::RegisterList(const QString &objectName, const QString &caption,
                            const QString &storageName, const QString &deleteCaption,
                            const QString &exportCaption, QWidget *parent)
-    : QDialog(parent), storageName_(storageName) {
+    : ui::ScreenDialog(parent), storageName_(storageName) {
     setObjectName(objectName);
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -32,9 +32,6 @@ RegisterList::RegisterList(const QString &objectName, const QString &caption,
     setStyleSheet(QStringLiteral("QDialog#%1 { background: white; }").arg(objectName));
 
     dxBarManager1 = new ui::Toolbar(this);
-    QFont bold = dxBarManager1->font();
-    bold.setBold(true);
-    dxBarManager1->setFont(bold);
     dxBarButton1 = dxBarManager1->addCommand(QStringLiteral("YENİ EKLE [F7]"));
     dxBarButton4 = dxBarManager1->addCommand(QStringLiteral("DEĞİŞTİR [F4]"));
     dxBarButton2 = dxBarManager1->addCommand(deleteCaption);
@@ -84,21 +81,15 @@ RegisterList::RegisterList(const QString &objectName, const QString &caption,
     setMinimumWidth(dxBarManager1->sizeHint().width());
     resize(std::max(minimumWidth(), 780), 520);
 
-    placed_ = ui::SettingsStore(storageName_).contains(objectName + QStringLiteral("/geometry"));
+    // The first time, with nothing stored, over the window that opened the list.
+    centreWhenFirstShown(
+        !ui::SettingsStore(storageName_).contains(objectName + QStringLiteral("/geometry")));
     new ui::WindowSettings(this, storageName_);
 }
 
 RegisterList::~RegisterList() = default;
 
-void RegisterList::showEvent(QShowEvent *event) {
-    // The first time, with nothing stored, over the window that opened the list.
-    if (!placed_) {
-        placed_ = true;
-        ui::centreOver(this, QApplication::activeWindow());
-    }
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
+void RegisterList::screenShown() {
     ui::guarded([this] { FormShow(); });
     cxTextEdit1->setFocus();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/pickregistry.h"
+#include "platform/ui/screendialog.h"
 #include "platform/ui/datagrid.h"
 
 #include <QDialog>
@@ -29,7 +30,7 @@ namespace hal {
 // footer; a status bar without panels. Down in the search box goes into the grid,
 // Up on the grid's first row back to the box; Enter and a double click in the grid
 // pick the row. The window's position and size live under a storage name.
-class RegisterList : public QDialog {
+class RegisterList : public ui::ScreenDialog {
     Q_OBJECT
 public:
     ~RegisterList() override;
@@ -64,7 +65,7 @@ protected:
 
     // Runs when the window is shown, before the focus goes to the search box.
     virtual void FormShow() {}
-    void showEvent(QShowEvent *event) override;
+    void screenShown() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Closes ds, replaces its select statement by select, plus the line
@@ -82,7 +83,6 @@ private:
     void fitColumns();
 
     QString storageName_;
-    bool placed_ = false;
 };
 
 } // namespace hal

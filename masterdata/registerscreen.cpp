@@ -51,9 +51,6 @@ RegisterScreen::RegisterScreen(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QFont bold = toolbar_->font();
-    bold.setBold(true);
-    toolbar_->setFont(bold);
     layout->addWidget(toolbar_);
     layout->addWidget(body_, 1);
     statusBar_->setSizeGripEnabled(false);

@@ -15,13 +15,11 @@
 #include "platform/ui/toolbar.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -44,9 +42,6 @@ TFrmUrunFiyat::TFrmUrunFiyat(QWidget *parent) : ui::ScreenDialog(parent) {
 
     // The captions carry no keys; the commands get keys of their own.
     dxBarManager1 = new ui::Toolbar(this);
-    QFont bold = dxBarManager1->font();
-    bold.setBold(true);
-    dxBarManager1->setFont(bold);
     dxBarButton9 = dxBarManager1->addCommand(QStringLiteral("Yeni Gün Oluştur"),
                                              QKeySequence(Qt::CTRL | Qt::Key_N), {},
                                              QStringLiteral("Yeni Gün Oluştur (Ctrl+N)"));

@@ -10,7 +10,6 @@
 #include "platform/ui/toolbar.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,9 +36,6 @@ TFrmUrunFiyatGir::TFrmUrunFiyatGir(QWidget *parent) : ui::ScreenDialog(parent) {
     layout->setSpacing(0);
 
     dxBarManager1 = new ui::Toolbar(this);
-    QFont bold = dxBarManager1->font();
-    bold.setBold(true);
-    dxBarManager1->setFont(bold);
     dxBarButton1 = dxBarManager1->addCommand(QStringLiteral("KAYDET [F2]"));
     dxBarButton2 = dxBarManager1->addCommand(QStringLiteral("SATIR SİL [F3]"));
     dxBarManager1->addSeparator();

@@ -11,7 +11,6 @@
 #include "platform/ui/textconversion.h"
 #include "platform/ui/toolbar.h"
 
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -40,9 +39,6 @@ ReportScreen::ReportScreen(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QFont bold = toolbar_->font();
-    bold.setBold(true);
-    toolbar_->setFont(bold);
     layout->addWidget(toolbar_);
 
     auto *filter = new QHBoxLayout(filterBox_);

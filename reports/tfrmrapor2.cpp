@@ -19,7 +19,6 @@
 #include "platform/ui/toolbar.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -27,7 +26,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace hal {
@@ -102,9 +100,6 @@ TFrmRapor2::TFrmRapor2(QWidget *parent)
 
     // The print and export commands have keys of their own (the captions carry none).
     dxBarManager1 = new ui::Toolbar(this);
-    QFont bold = dxBarManager1->font();
-    bold.setBold(true);
-    dxBarManager1->setFont(bold);
     dxBarButton1 = dxBarManager1->addCommand(QStringLiteral("Excele Aktar"),
                                              QKeySequence(Qt::CTRL | Qt::Key_E), {},
                                              QStringLiteral("Excele Aktar (Ctrl+E)"));

@@ -1,6 +1,9 @@
 #include "platform/ui/screendialog.h"
 
 #include "platform/ui/handlers.h"
+#include "platform/ui/screens.h"
+
+#include <QApplication>
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -15,6 +18,10 @@ void ScreenDialog::reject() {
 }
 
 void ScreenDialog::showEvent(QShowEvent *event) {
+    if (centreFirst_) {
+        centreFirst_ = false;
+        centreOver(this, QApplication::activeWindow());
+    }
     QDialog::showEvent(event);
     // Not when the window system shows it again (restored from an icon).
     if (!event->spontaneous())

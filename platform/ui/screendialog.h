@@ -15,6 +15,8 @@ public:
     void reject() override;
 
 protected:
+    // The first time it is shown, centred over the window that opened it.
+    void centreWhenFirstShown(bool on) { centreFirst_ = on; }
     virtual void screenShown() {}
     virtual void screenClosing() {}
     void showEvent(QShowEvent *event) override;
@@ -22,6 +24,7 @@ protected:
 
 private:
     bool closing_ = false;
+    bool centreFirst_ = false;
 };
 
 } // namespace hal::ui

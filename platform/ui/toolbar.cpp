@@ -20,6 +20,10 @@ Toolbar::Toolbar(QWidget *parent) : QToolBar(parent) {
     setContextMenuPolicy(Qt::PreventContextMenu);
     // The style sheet picks our bars by this mark, whatever a screen names them.
     setProperty("halToolbar", true);
+    // Commands are captioned in bold on every screen.
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
 }
 
 QKeySequence Toolbar::keyFromCaption(const QString &caption) {
