@@ -297,22 +297,6 @@ TEST_F(ExportGridTest, StreamedRowsGiveTheFileTheHeldRowsGive) {
     EXPECT_TRUE(hooked.at(1002).contains("|1001:ÜRÜN 1009")) << hooked.at(1002).toStdString();
 }
 
-// Presses "İptal" as soon as a progress dialog shows, noting what it said.
-class CancelOnShow : public QObject {
-public:
-    QString said;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Show)
-            if (auto *dialog = qobject_cast<QProgressDialog *>(watched)) {
-                said = dialog->labelText();
-                QMetaObject::invokeMethod(dialog, "cancel");
-            }
-        return false;
-    }
-};
-
 // A long export tells how far it is, and "İptal" stops it with nothing left behind.
 TEST_F(ExportGridTest, ALongExportShowsHowFarAndIptalStopsItLeavingNoFile) {
     sql("insert into sbzmyv (kodu, smadi) with recursive n (i) as (select 10 from rdb$database "
@@ -321,7 +305,7 @@ TEST_F(ExportGridTest, ALongExportShowsHowFarAndIptalStopsItLeavingNoFile) {
     ds()->open();
     hal::ui::Progress::setShowAfter(0); // as if the work had run half a second
     const auto restore = qScopeGuard([] { hal::ui::Progress::setShowAfter(500); });
-    CancelOnShow cancel;
+    hal::test::CancelOnShow cancel;
     qApp->installEventFilter(&cancel);
     for (const char *word : {"xls", "txt"}) {
         cancel.said.clear();
@@ -330,8 +314,9 @@ TEST_F(ExportGridTest, ALongExportShowsHowFarAndIptalStopsItLeavingNoFile) {
                                            QString::fromLatin1(word)))
             << cancel.said.toStdString();
         EXPECT_TRUE(cancel.said.contains(QStringLiteral(" kayıt"))) << cancel.said.toStdString();
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  QStringList());
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
     }
     qApp->removeEventFilter(&cancel);
     // Without the press the same export runs to its end.

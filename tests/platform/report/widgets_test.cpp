@@ -6,6 +6,7 @@
 #include "platform/ui/modalscript.h"
 #include "platform/ui/progress.h"
 #include "tests/platform/report/sampledata.h"
+#include "tests/support/guiapp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,27 +121,11 @@ TEST_F(WidgetsTest, ShowReportPreparesAndRunsThePreview) {
     EXPECT_GE(shownPages, 5);
 }
 
-// Presses "İptal" as soon as a progress dialog shows, noting what it said.
-class CancelOnShow : public QObject {
-public:
-    QString said;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Show)
-            if (auto *dialog = qobject_cast<QProgressDialog *>(watched)) {
-                said = dialog->labelText();
-                QMetaObject::invokeMethod(dialog, "cancel");
-            }
-        return false;
-    }
-};
-
 TEST_F(WidgetsTest, PreparingALongReportShowsHowFarAndIptalKeepsThePagesBefore) {
     report.prepare();
     const int pages = report.preparedReport().pageCount();
     hal::ui::Progress::setShowAfter(0); // as if the work had run half a second
-    CancelOnShow cancel;
+    hal::test::CancelOnShow cancel;
     qApp->installEventFilter(&cancel);
     hal::ui::ModalScript script;
     rows.addRow({QString("satır 201"), 201});
