@@ -248,7 +248,7 @@ QString login(Tdmodul &dm, const Options &options) {
     QString location = options.database;
     if (location.isEmpty()) {
         try {
-            location = TextFile::readLines(QStringLiteral("datayol.cfg")).value(0).trimmed();
+            location = TextFile::readFirstLine(QStringLiteral("datayol.cfg")).trimmed();
         } catch (const FileError &e) {
             throw JobError(
                 QStringLiteral("Veritabanı yeri okunamadı: %1").arg(oneLine(e.message())));

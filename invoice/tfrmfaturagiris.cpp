@@ -123,7 +123,7 @@ TFrmFaturaGiris::TFrmFaturaGiris(QWidget *parent) : QDialog(parent) {
     setTabOrder(cxDBButtonEdit1, cxDBButtonEdit2);
     setTabOrder(cxDBButtonEdit2, cxGrid1);
 
-    keys_ = new InvoiceKeys(this);
+    new InvoiceKeys(this); // the screen owns it
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *old, QWidget *now) { onFocusChanged(old, now); });
     pickReceiver_ = std::make_unique<PickReceiver>(

@@ -174,7 +174,6 @@ private:
     void onFocusChanged(QWidget *old, QWidget *now);
     bool inGrid(const QWidget *w) const;
 
-    ui::KeyPreview *keys_;
     std::unique_ptr<PickReceiver> pickReceiver_;
     bool closing_ = false;
     bool gridFocused_ = false;

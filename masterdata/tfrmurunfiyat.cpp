@@ -11,6 +11,7 @@
 #include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/screens.h"
+#include "platform/ui/style.h"
 #include "platform/ui/settingsstore.h"
 #include "platform/ui/toolbar.h"
 
@@ -79,9 +80,7 @@ TFrmUrunFiyat::TFrmUrunFiyat(QWidget *parent) : ui::ScreenDialog(parent) {
     cxLookupComboBox1->setMinimumWidth(180);
     cxButton1 = new QPushButton(QStringLiteral("&Sorgula"), query);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    cxButton1->setStyleSheet(
-        QStringLiteral("QPushButton { font-weight: bold; background: #ff8000; color: black; }"));
-    cxButton1->setCursor(Qt::PointingHandCursor);
+    ui::styleQueryButton(cxButton1);
     // Enter in a query box runs the query.
     cxButton1->setDefault(true);
     const std::pair<const char *, QWidget *> boxes[] = {{"Başlangıç Tarihi", cxDateEdit1},

@@ -7,6 +7,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/handlers.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/style.h"
 #include "platform/ui/toolbar.h"
 
 #include <QAction>
@@ -62,9 +63,7 @@ TFrmUrunFiyatGir::TFrmUrunFiyatGir(QWidget *parent) : ui::ScreenDialog(parent) {
     cxDateEdit1->setMinimumWidth(130);
     cxButton1 = new QPushButton(QStringLiteral("Ürünleri &Getir"), cxGroupBox1);
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    cxButton1->setStyleSheet(
-        QStringLiteral("QPushButton { font-weight: bold; background: #ff8000; color: black; }"));
-    cxButton1->setCursor(Qt::PointingHandCursor);
+    ui::styleQueryButton(cxButton1);
     // Enter in the date box gets the products.
     cxButton1->setDefault(true);
     dayRow->addWidget(cxDateEdit1);

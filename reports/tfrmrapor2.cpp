@@ -55,10 +55,9 @@ ui::ButtonEdit *codeBox(const QString &name) {
     return box;
 }
 
-QPushButton *commandButton(const QString &caption, const QString &name, const QString &style) {
+QPushButton *commandButton(const QString &caption, const QString &name) {
     auto *button = new QPushButton(caption);
     button->setObjectName(name);
-    button->setStyleSheet(style);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumWidth(95);
     return button;
@@ -146,10 +145,9 @@ TFrmRapor2::TFrmRapor2(QWidget *parent)
     cxComboBox1->setTypingAllowed(false);
     cxComboBox1->clear();
     cxComboBox1->setMinimumWidth(115);
-    cxButton1 = commandButton(
-        QStringLiteral("&Sorgula"), QStringLiteral("cxButton1"),
-        QStringLiteral("QPushButton { font-weight: bold; background: #ff8000; color: black; }"));
-    cxButton2 = commandButton(QStringLiteral("&Temizle"), QStringLiteral("cxButton2"), {});
+    cxButton1 = commandButton(QStringLiteral("&Sorgula"), QStringLiteral("cxButton1"));
+    ui::styleQueryButton(cxButton1);
+    cxButton2 = commandButton(QStringLiteral("&Temizle"), QStringLiteral("cxButton2"));
     // Enter in a filter box runs the query.
     cxButton1->setDefault(true);
     cxButton2->setAutoDefault(false);

@@ -31,15 +31,6 @@ public:
     void insert(size_t i, const Row &row);
     void set(size_t i, const Row &row) { rows_[i] = pack(row); }
     void erase(size_t i) { rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i)); }
-    // Puts the rows in the given order: the i-th row afterwards is the order[i]-th before.
-    // order must hold every index once. The packed rows move, nothing is unpacked.
-    void reorder(const std::vector<size_t> &order) {
-        std::vector<Block> moved;
-        moved.reserve(rows_.size());
-        for (size_t i : order)
-            moved.push_back(std::move(rows_[i]));
-        rows_ = std::move(moved);
-    }
 
 private:
     struct Free {

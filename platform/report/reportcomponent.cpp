@@ -107,8 +107,8 @@ public:
     void first() override { inner_.first(); }
     void next() override {
         inner_.next();
-        // Every row would spend more on the label than on the row itself.
-        if (++rows_ % 256 == 1)
+        ++rows_;
+        if (progress_.due())
             progress_.step(rows_, 0, QStringLiteral("%1 satır okundu").arg(rows_));
     }
     bool eof() const override { return inner_.eof(); }
@@ -145,7 +145,7 @@ void ReportComponent::prepare() {
         // Laying out a year's rows takes as long as reading them: the dialog moves on
         // and "İptal" still stops.
         [&progress](qint64 done, qint64 total) {
-            if (done % 256 == 0)
+            if (progress.due())
                 progress.step(done, total,
                               QStringLiteral("%1 / %2 satır yerleştirildi").arg(done).arg(total));
         });

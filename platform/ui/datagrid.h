@@ -75,7 +75,6 @@ public:
     // The line under the last record where typing starts a new one; text, when given,
     // is written across the line while it is empty.
     void setNewRowLine(bool on, const QString &text = {});
-    QString newRowText() const { return newRowText_; }
     // Opens the cell editor as soon as a cell becomes current.
     void setAlwaysShowEditor(bool on);
     void setColumnChooser(bool on) { chooser_ = on; }

@@ -1,5 +1,7 @@
 #include "platform/ui/style.h"
 
+#include <QPushButton>
+
 #include <QApplication>
 #include <QFont>
 #include <QPainter>
@@ -217,6 +219,12 @@ void applyStyle(QApplication &app) {
     pal.setColor(QPalette::Button, QColor(0xf8, 0xf9, 0xfa));
     app.setPalette(pal);
     app.setStyleSheet(styleSheet());
+}
+
+void styleQueryButton(QPushButton *button) {
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { font-weight: bold; background: #ff8000; color: black; }"));
+    button->setCursor(Qt::PointingHandCursor);
 }
 
 } // namespace hal::ui

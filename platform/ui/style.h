@@ -4,6 +4,7 @@
 #include <QString>
 
 class QApplication;
+class QPushButton;
 
 namespace hal::ui {
 
@@ -32,5 +33,8 @@ QIcon drawnIcon(IconKind kind);
 // The icon that suits a command caption ("KAYDET [F2]" → Save, "KAPAT" → Close, ...).
 QIcon commandIcon(const QString &caption);
 IconKind iconKindFor(const QString &caption);
+
+// The orange button that runs a screen's query ("&Sorgula", "Ürünleri &Getir").
+void styleQueryButton(QPushButton *button);
 
 } // namespace hal::ui
