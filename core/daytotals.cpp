@@ -34,15 +34,14 @@ invoiceListFooter(db::DataSet *headers, const std::vector<ui::FooterRequest> &re
     // AltToplam", the period line, a sort line.
     const QStringList lines = headers->selectSql();
     static const QRegularExpression period(
-        QStringLiteral(R"(^(Where|And) FaturaTarihi>=:ilktarih and FaturaTarihi<=:sontarih$)"));
+        QStringLiteral(R"(^Where FaturaTarihi>=:ilktarih and FaturaTarihi<=:sontarih$)"));
     static const QRegularExpression sort(QStringLiteral(R"(^order by \w+$)"),
                                          QRegularExpression::CaseInsensitiveOption);
     if (lines.isEmpty() || lines.first() != QLatin1String("Select * from AltToplam"))
         return std::nullopt;
     bool hasPeriod = false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (i == 1 && period.match(lines[i]).hasMatch() &&
-            lines[i].startsWith(QLatin1String("Where")))
+        if (i == 1 && period.match(lines[i]).hasMatch())
             hasPeriod = true;
         else if (i == lines.size() - 1 && sort.match(lines[i]).hasMatch())
             continue;

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QDialog>
 #include <QTimer>
 #include <QToolButton>
 #include <vector>
@@ -331,6 +332,15 @@ void returnKeyboardTo(QWidget *window, QWidget *focus) {
     });
     if (focus && focus->window() == window && focus->isVisible() && focus->isEnabled())
         focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+int execWithKeyboard(QDialog &dialog) {
+    QPointer<QWidget> owner = keyboardWindow();
+    QPointer<QWidget> focus = owner ? owner->focusWidget() : nullptr;
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.activateWindow(); });
+    const int result = dialog.exec();
+    returnKeyboardTo(owner, focus);
+    return result;
 }
 
 } // namespace hal::ui

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QApplication;
+class QDialog;
 class QWidget;
 
 namespace hal::ui {
@@ -37,5 +38,10 @@ void takeTypedAhead(QWidget *window);
 // The window that has the keyboard now, or had it last (while one window closes and
 // before the next is activated none is active).
 QWidget *keyboardWindow();
+
+// Runs dialog modally: it takes the keyboard when shown (also without a window manager)
+// and gives it back to the window that had it, with its focus. Test scripts are the
+// callers' affair.
+int execWithKeyboard(QDialog &dialog);
 
 } // namespace hal::ui

@@ -4,9 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 namespace hal::ui {
 
@@ -35,9 +33,7 @@ bool Messages::show(const QString &text, const QString &caption, MessageIcon ico
     bool scriptedYes = false;
     if (detail::scriptMessage({text, caption, icon, buttons, false}, &scriptedYes))
         return scriptedYes;
-    QPointer<QWidget> owner = keyboardWindow();
-    QPointer<QWidget> focus = owner ? owner->focusWidget() : nullptr;
-    QMessageBox box(toQt(icon), caption, text, QMessageBox::NoButton, owner);
+    QMessageBox box(toQt(icon), caption, text, QMessageBox::NoButton, keyboardWindow());
     if (buttons != MessageButtons::Ok) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(buttons == MessageButtons::YesNoDefaultNo ? QMessageBox::No
@@ -48,10 +44,7 @@ bool Messages::show(const QString &text, const QString &caption, MessageIcon ico
     }
     // The window manager would otherwise put the program's name in an empty title.
     box.setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
-    // Without a window manager a new window gets no keyboard by itself.
-    QTimer::singleShot(0, &box, [&box] { box.activateWindow(); });
-    const bool yes = box.exec() == QMessageBox::Yes;
-    returnKeyboardTo(owner, focus);
+    const bool yes = execWithKeyboard(box) == QMessageBox::Yes;
     return yes || buttons == MessageButtons::Ok;
 }
 

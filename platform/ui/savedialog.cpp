@@ -7,8 +7,6 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
-#include <QPointer>
-#include <QTimer>
 
 namespace hal::ui {
 
@@ -87,9 +85,7 @@ bool SaveDialog::Execute() {
         FileName = *answer;
         return true;
     }
-    QPointer<QWidget> owner = keyboardWindow();
-    QPointer<QWidget> focus = owner ? owner->focusWidget() : nullptr;
-    QFileDialog dialog(owner);
+    QFileDialog dialog(keyboardWindow());
     dialog.setWindowTitle(Title.isEmpty() ? QStringLiteral("Farklı Kaydet") : Title);
     // Qt's own dialog, so its words can be ours rather than the system's.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -109,9 +105,7 @@ bool SaveDialog::Execute() {
         dialog.setNameFilters(filters);
     if (!FileName.isEmpty())
         dialog.selectFile(FileName);
-    QTimer::singleShot(0, &dialog, [&dialog] { dialog.activateWindow(); });
-    const int result = dialog.exec();
-    returnKeyboardTo(owner, focus);
+    const int result = execWithKeyboard(dialog);
     if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().constFirst();

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -28,17 +27,8 @@ int execModal(QDialog &dialog) {
     int scripted = 0;
     if (detail::scriptDialog(dialog, &scripted))
         return scripted;
-    QPointer<QWidget> owner = keyboardWindow();
-    QPointer<QWidget> focus = owner ? owner->focusWidget() : nullptr;
-    // Without a window manager a new window gets no keyboard by itself; afterwards the
-    // window that opened it takes the keyboard back.
-    QTimer::singleShot(0, &dialog, [&dialog] {
-        keepOnScreen(&dialog);
-        dialog.activateWindow();
-    });
-    const int result = dialog.exec();
-    returnKeyboardTo(owner, focus);
-    return result;
+    QTimer::singleShot(0, &dialog, [&dialog] { keepOnScreen(&dialog); });
+    return execWithKeyboard(dialog);
 }
 
 namespace {
