@@ -415,6 +415,17 @@ void DateEdit::applyReadOnly(bool on) {
 }
 
 bool DateEdit::eventFilter(QObject *watched, QEvent *event) {
+    // Typing overwrites the mask from its start: a date put in the box (today's, or one
+    // given when the screen opened) would otherwise take no key, the cursor standing
+    // after its last digit. Tab does this by itself; a screen's own focus does not.
+    if (watched == edit_ && event->type() == QEvent::FocusIn && !passingFocus(event) &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::TabFocusReason &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::BacktabFocusReason &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
+        QTimer::singleShot(0, edit_, [e = QPointer<QLineEdit>(edit_)] {
+            if (e && e->hasFocus())
+                e->setCursorPosition(0);
+        });
     if (watched == edit_ && event->type() == QEvent::FocusOut && !passingFocus(event)) {
         if (finishEditing() && !isBound())
             lastGood_ = editValue();

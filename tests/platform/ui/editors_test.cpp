@@ -241,6 +241,17 @@ TEST_F(EditorTest, DateBoxYieldsAValidDateOrEmptyNeverAnInvalidOne) {
     EXPECT_FALSE(unbound.value().isValid());
 }
 
+// A screen that puts the focus into a date box holding a date (today's) lets the clerk
+// type over it at once, as Tab does.
+TEST_F(EditorTest, DigitsTypedIntoAFocusedDateBoxOverwriteTheDateShown) {
+    ASSERT_EQ(date->lineEdit()->text(), QStringLiteral("01.02.2009"));
+    other->setFocus();
+    date->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return date->lineEdit()->cursorPosition() == 0; }));
+    QTest::keyClicks(date->lineEdit(), QStringLiteral("15032009"));
+    EXPECT_EQ(date->lineEdit()->text(), QStringLiteral("15.03.2009"));
+}
+
 TEST_F(EditorTest, ATooLongTextIsRefusedNamingTheBoxByItsLabel) {
     ModalScript script;
     name->setFocus();
