@@ -418,7 +418,7 @@ bool DateEdit::eventFilter(QObject *watched, QEvent *event) {
     // Typing overwrites the mask from its start: a date put in the box (today's, or one
     // given when the screen opened) would otherwise take no key, the cursor standing
     // after its last digit. Tab does this by itself; a screen's own focus does not.
-    if (watched == edit_ && event->type() == QEvent::FocusIn && !passingFocus(event) &&
+    if (watched == edit_ && event->type() == QEvent::FocusIn &&
         static_cast<QFocusEvent *>(event)->reason() != Qt::TabFocusReason &&
         static_cast<QFocusEvent *>(event)->reason() != Qt::BacktabFocusReason &&
         static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)

@@ -246,7 +246,7 @@ TEST_F(EditorTest, DateBoxYieldsAValidDateOrEmptyNeverAnInvalidOne) {
 TEST_F(EditorTest, DigitsTypedIntoAFocusedDateBoxOverwriteTheDateShown) {
     ASSERT_EQ(date->lineEdit()->text(), QStringLiteral("01.02.2009"));
     other->setFocus();
-    date->setFocus(Qt::OtherFocusReason);
+    date->setFocus(Qt::ActiveWindowFocusReason); // as when the screen's window activates
     ASSERT_TRUE(QTest::qWaitFor([&] { return date->lineEdit()->cursorPosition() == 0; }));
     QTest::keyClicks(date->lineEdit(), QStringLiteral("15032009"));
     EXPECT_EQ(date->lineEdit()->text(), QStringLiteral("15.03.2009"));
